@@ -2,11 +2,13 @@
 # The calculator as a user runs it: the built program in an X session (Xvfb
 # with openbox managing the windows), driven from the keyboard and the mouse,
 # closed in each of the ways a user closes it. Every close must end the
-# process with exit code 0.
+# process with exit code 0. Then the window at 96, 120 and 144 dpi, and the
+# whole calculator by keyboard alone as a screen reader sees it (AT-SPI).
 #   run_as_user_test.sh path/to/normcalc
 set -euo pipefail
 program=$(realpath "$1")
-. "$(dirname "$0")/xsession.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
 xs_start
 
 started_pid=""
@@ -98,3 +100,139 @@ xprop -id "$window" WM_CLASS | grep -q '"Calc"' || xs_fail "WM_CLASS: $(xprop -i
 echo "ok: CALC.EXE is titled Calc with the caption Form1"
 xdotool key Return                    # Enter right after start-up: EXIT
 expect_exit_zero "Enter at start-up"
+
+# --- The window at 96, 120 and 144 dpi -----------------------------------------
+# The whole window scales with the screen, its outer size and place included
+# (docs/high-dpi.md): on screen it covers what it covers at 96 dpi, scaled by
+# dpi/96. Qt scales by the desktop's factor; with Qt's scaling turned off the
+# window applies the same factor itself. Each row: dpi, what Qt is told, the
+# outer frame's place and size. Rounding between Qt's units and the screen's
+# allows 2 pixels.
+frame_of() {  # x y width height of the window's frame, decorations included
+  local inner x y width height e
+  inner=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$inner")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$inner")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$inner")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$inner")
+  read -r -a e <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
+  echo "$((x - e[0])) $((y - e[2])) $((width + e[0] + e[1])) $((height + e[2] + e[3]))"
+}
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
+# Whether window $1's frame is near x $2, y $3, width $4, height $5. The
+# window manager frames a window a moment after it maps, and the program then
+# fits its size to the frame, so callers wait for this rather than look once.
+frame_is() {
+  local fx fy fw fh
+  read -r fx fy fw fh <<<"$(frame_of "$1")"
+  near "$fx" "$2" && near "$fy" "$3" && near "$fw" "$4" && near "$fh" "$5"
+}
+probe() { /usr/bin/python3 "$here/atspi_probe.py" "$started_pid" "$@"; }
+
+for row in "96 1 218 192 397 231" "120 1 273 240 496 289" "144 1 327 288 596 347" \
+  "120 0 273 240 496 289"; do
+  read -r dpi qt_scaling ex ey ew eh <<<"$row"
+  xs_stop
+  xs_dpi=$dpi xs_start
+  xs_start_accessibility
+  QT_ENABLE_HIGHDPI_SCALING=$qt_scaling start "$program"
+  xs_wait_limit=50 xs_wait_for "the frame at $ex,$ey ${ew}x$eh (first seen at $(frame_of "$window"))" \
+    frame_is "$window" "$ex" "$ey" "$ew" "$eh"
+  echo "ok: at $dpi dpi (Qt scaling $qt_scaling) the frame is at $(frame_of "$window")"
+  probe controls
+  [ -n "${NORMCALC_SCREENSHOTS:-}" ] && import -window root "$NORMCALC_SCREENSHOTS/window-$dpi-$qt_scaling.png"
+  xdotool key Return                  # EXIT
+  expect_exit_zero "Enter at start-up at $dpi dpi"
+done
+
+# --- The whole calculator by keyboard alone, as a screen reader hears it ------
+xs_stop
+xs_start
+xs_start_accessibility
+start "$program"
+probe focus "push button" EXIT
+xdotool key Tab
+probe focus "radio button" "X→P"
+xdotool key Down
+probe focus "radio button" "P→X"
+xdotool key Up
+probe focus "radio button" "X→P"
+xdotool key Tab
+probe focus text "X="
+xdotool type --delay 20 1
+xdotool key Tab
+probe focus text "P="
+xdotool key Tab
+probe focus "push button" EXECUTE
+xdotool key space
+probe text "P=" 0.341344279839592
+
+# Enter with Shift, Ctrl or Alt clicks neither button; the program runs on
+# and the P box stays empty. A plain Enter, the keypad's too, clicks.
+xdotool key shift+Tab ctrl+a BackSpace Tab
+probe focus "push button" EXECUTE
+xdotool key shift+Return ctrl+Return alt+Return shift+KP_Enter ctrl+KP_Enter alt+KP_Enter
+xdotool key Tab                       # to EXIT: the keys before it have been handled
+probe focus "push button" EXIT
+xdotool key shift+Return ctrl+Return alt+Return shift+KP_Enter ctrl+KP_Enter alt+KP_Enter
+xdotool key shift+Tab
+probe focus "push button" EXECUTE
+kill -0 "$started_pid" || xs_fail "Enter with a modifier on EXIT ended the program"
+probe text "P=" ""
+echo "ok: Shift, Ctrl and Alt with Return or the keypad's Enter click nothing"
+xdotool key KP_Enter
+probe text "P=" 0.341344279839592
+echo "ok: the keypad's Enter clicks EXECUTE"
+
+# Both error boxes, read out, closed from the keyboard; the focus returns.
+centre_of_frame() {
+  local fx fy fw fh
+  read -r fx fy fw fh <<<"$(frame_of "$1")"
+  echo "$((fx + fw / 2)) $((fy + fh / 2))"
+}
+centred() {  # window $1's frame centred on the 1024 x 768 screen
+  local cx cy
+  read -r cx cy <<<"$(centre_of_frame "$1")"
+  near "$cx" 512 && near "$cy" 384
+}
+for row in "2e4932|浮動小数点数のオーバーフロー.|Return" "+NAN|不正な浮動小数点数演算命令.|Escape"; do
+  IFS='|' read -r typed message close <<<"$row"
+  xdotool key shift+Tab shift+Tab ctrl+a
+  probe focus text "X="
+  xdotool type --delay 20 "$typed"
+  xdotool key Tab Tab
+  probe focus "push button" EXECUTE
+  xdotool key Return
+  probe alert normcalc "$message"
+  box=$(xs_window normcalc)
+  xs_wait_limit=50 xs_wait_for "the box's frame centred (first seen centred at $(centre_of_frame "$box"))" \
+    centred "$box"
+  echo "ok: the box's frame is centred on the screen ($(centre_of_frame "$box"))"
+  xdotool key "$close"
+  xs_wait_for "the error box to close" no_error_box normcalc
+  probe focus "push button" EXECUTE
+  probe text "P=" 0.341344279839592
+done
+xdotool key Tab
+probe focus "push button" EXIT
+xdotool key Return
+expect_exit_zero "EXIT after both error boxes, by keyboard alone"
+
+# --- An executable named .hidden: an empty title, so an empty caption ---------
+cp "$program" "$xs_dir/.hidden"
+start "$xs_dir/.hidden"
+xdotool key Tab Tab
+xdotool type --delay 20 +NAN
+xdotool key Tab Tab Return
+probe alert "" "不正な浮動小数点数演算命令."
+box=$(xdotool getactivewindow)
+# The window manager shows _NET_WM_NAME when there is one, else WM_NAME.
+for property in WM_NAME _NET_WM_NAME; do
+  xprop -id "$box" "$property" | grep -Eq '(= ("")?|not found\.)$' ||
+    xs_fail "the box's title: $(xprop -id "$box" "$property")"
+done
+echo "ok: the box of the program named .hidden has an empty title"
+xdotool key Return
+probe focus "push button" EXECUTE
+xdotool key Tab Return
+expect_exit_zero "the program named .hidden"
