@@ -19,13 +19,13 @@ case "${1:-}" in
     cmake --preset asan
     cmake --build --preset asan
     ctest --preset asan -j "$(nproc)"
-    sh tools/fuzz.sh 20          # every libFuzzer target for 20 s
-    sh tools/valgrind-cli.sh     # normcalc-cli under memcheck, edge cases
-    sh tools/soak-window.sh      # 10^4 clicks on the window, memory at 10^3 and 10^4
-    sh tools/cross-test.sh       # i686, aarch64 (qemu), Windows (wine), WebAssembly (node)
-    bash tools/windows-window-test.sh  # normcalc.exe driven under wine, installer, .zip
-    sh tools/web-test.sh         # the web page in headless Chromium
-    sh tools/test-package.sh  # the .deb, installed and started in a clean Debian root
+    sh tools/test/fuzz.sh 20          # every libFuzzer target for 20 s
+    sh tools/test/valgrind-cli.sh     # normcalc-cli under memcheck, edge cases
+    sh tools/test/soak-window.sh      # 10^4 clicks on the window, memory at 10^3 and 10^4
+    sh tools/test/cross-test.sh       # i686, aarch64 (qemu), Windows (wine), WebAssembly (node)
+    bash tools/test/windows-window-test.sh  # normcalc.exe driven under wine, installer, .zip
+    sh tools/test/web-test.sh         # the web page in headless Chromium
+    sh tools/test/test-package.sh  # the .deb, installed and started in a clean Debian root
     ;;
   *)
     echo "usage: $0 run|test" >&2

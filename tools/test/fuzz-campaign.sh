@@ -3,10 +3,10 @@
 # executions (10^8 by default), at the lowest priority, one target per core,
 # in slices so that it can stop at any time and go on later where it stopped.
 #
-#   tools/fuzz-campaign.sh run      build, then fuzz until every target has
+#   tools/test/fuzz-campaign.sh run      build, then fuzz until every target has
 #                                   reached the goal or the deadline passes
-#   tools/fuzz-campaign.sh status   executions, exec/s, cov and ft per target
-#   tools/fuzz-campaign.sh merge    add what the runs learnt to fuzz/corpus/
+#   tools/test/fuzz-campaign.sh status   executions, exec/s, cov and ft per target
+#   tools/test/fuzz-campaign.sh merge    add what the runs learnt to fuzz/corpus/
 #
 # Settings (environment):
 #   CAMPAIGN_TARGETS  targets to run (default: all of them)
@@ -32,7 +32,7 @@
 # with SIGSTOP: its per-input alarm runs on the wall clock and reports the
 # pause as a timeout of whatever input it was on.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 all_targets="read_number write_number extended lookup lookup_equivalence execute cli_lines cli_command_line"
 targets=${CAMPAIGN_TARGETS:-$all_targets}

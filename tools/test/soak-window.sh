@@ -4,9 +4,9 @@
 # memory printed at 10^3 and 10^4 clicks. Built without sanitizers (their
 # quarantine would hide a flat memory curve), run on Qt's offscreen platform
 # and then on a real X server under Xvfb.
-#   tools/soak-window.sh [clicks]
+#   tools/test/soak-window.sh [clicks]
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target window_soak

@@ -10,8 +10,8 @@ Both references are good to about 1e-15, far below the differences drawn.
 Prints the largest differences per stretch, for docs/accuracy.md.
 
 Needs Debian's python3-matplotlib.
-    /usr/bin/python3 tools/plot_accuracy.py CLI [PNG]   (Debian's python3)
-    e.g. /usr/bin/python3 tools/plot_accuracy.py build/default/cli/normcalc-cli docs/accuracy.png
+    /usr/bin/python3 tools/docs/plot_accuracy.py CLI [PNG]   (Debian's python3)
+    e.g. /usr/bin/python3 tools/docs/plot_accuracy.py build/default/cli/normcalc-cli docs/accuracy.png
 """
 
 import math

@@ -5,12 +5,12 @@
 # runs normcalc-cli there, and starts the installed calculator under Xvfb in
 # that root until its window "Form1" is mapped.
 #
-#   sh tools/test-package.sh        as root (debootstrap, mount, chroot)
+#   sh tools/test/test-package.sh        as root (debootstrap, mount, chroot)
 #
 # The clean root is made once and kept as build/dist-cache/bookworm-minbase.tar;
 # each run unpacks a fresh copy. Delete the tarball to make a new root.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$PWD
 started=$(date +%s)
 
@@ -35,8 +35,7 @@ remove_root() {
 }
 
 say "Release build and package"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DNORMCALC_BUILD_TESTS=OFF -DNORMCALC_BUILD_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j 2
 rm -f "$build"/normcalc_*.deb
 (cd "$build" && cpack -G DEB)

@@ -14,10 +14,10 @@
 #     and the uninstaller leaves nothing behind.
 # One wine prefix (build/windows/wineprefix) and one wine server serve every
 # step; the first run creates the prefix, which takes the longest.
-#   tools/windows-window-test.sh            everything
-#   tools/windows-window-test.sh keyboard   only the driver's named groups
+#   tools/test/windows-window-test.sh            everything
+#   tools/test/windows-window-test.sh keyboard   only the driver's named groups
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 
 seconds() { date +%s; }

@@ -3,9 +3,9 @@
 # Chromium (tests/web/page_test.py), opened from disk and from a server on
 # 127.0.0.1. Expected answers come from the x86-64 normcalc-cli of the asan
 # build, built here when it is missing. The core's own tests under node, and
-# normcalc-cli's bytes there, are in tools/cross-test.sh (preset wasm).
+# normcalc-cli's bytes there, are in tools/test/cross-test.sh (preset wasm).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 start=$(date +%s)
 cmake --preset web >/dev/null

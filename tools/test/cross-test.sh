@@ -3,14 +3,14 @@
 # tests there (ctest), and checks that normcalc-cli prints the same bytes on
 # each platform as on this x86-64 machine for the same 4 x 20000 input lines
 # (and cdf and ppf on two of them, and the z-table).
-#   tools/cross-test.sh                       i686, aarch64, Windows and WebAssembly
-#   tools/cross-test.sh linux-aarch64 ...     the named presets only
+#   tools/test/cross-test.sh                       i686, aarch64, Windows and WebAssembly
+#   tools/test/cross-test.sh linux-aarch64 ...     the named presets only
 # i686 runs natively (under qemu-i386 on a kernel without 32-bit support);
 # aarch64 runs under qemu-aarch64-static, Windows under
 # wine64 and WebAssembly under node (see cmake/toolchains/). The reference
 # output comes from the asan build of normcalc-cli, built here when it is missing.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 presets=${*:-"linux-i686 linux-aarch64 windows-x64 wasm"}
 lines=20000

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Builds the libFuzzer targets (fuzz preset, clang) and runs each one for a
 # bounded time, starting from the seed corpus in fuzz/corpus/<target>.
-#   tools/fuzz.sh [seconds-per-target]      default 20, what CI runs
-#   FUZZ_TARGETS="read_number lookup" tools/fuzz.sh 900   a long run of some
+#   tools/test/fuzz.sh [seconds-per-target]      default 20, what CI runs
+#   FUZZ_TARGETS="read_number lookup" tools/test/fuzz.sh 900   a long run of some
 # Inputs found along the way go to build/fuzz/corpus/<target> (kept between
 # runs); a failing input is saved as build/fuzz/artifacts/<target>-crash-*
-# and the script stops with the fuzzer's report. tools/fuzz-campaign.sh runs
+# and the script stops with the fuzzer's report. tools/test/fuzz-campaign.sh runs
 # the long campaign and merges what it learns into fuzz/corpus/.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 seconds=${1:-20}
 targets=${FUZZ_TARGETS:-"read_number write_number extended lookup lookup_equivalence execute cli_lines cli_command_line"}

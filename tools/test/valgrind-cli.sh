@@ -4,13 +4,12 @@
 # failing lines (overflow, NaN, unparsable VALUE) among them. Any memory error
 # or definite leak fails the run. The tool is built without sanitizers, in
 # build/valgrind, with only what it needs.
-#   tools/valgrind-cli.sh
+#   tools/test/valgrind-cli.sh
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 build=build/valgrind
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMCALC_BUILD_UI=OFF \
-  -DNORMCALC_BUILD_TESTS=OFF -DNORMCALC_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMCALC_BUILD_UI=OFF >/dev/null
 cmake --build "$build" --target normcalc-cli
 
 # The reader's edge cases are the seeds of its fuzz target, one text a file.

@@ -2,7 +2,7 @@
 """Takes docs/screenshot-web.png: the web page in headless Chromium after
 EXECUTE on X = 1.96, as docs/screenshot.png shows the desktop window.
 
-    tools/web-screenshot.py [build/web/site] [docs/screenshot-web.png]
+    tools/docs/web-screenshot.py [build/web/site] [docs/screenshot-web.png]
 """
 import pathlib
 import shutil
