@@ -23,12 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "normcalc/cli.h"
 #include "options.h"
-#include "run.h"
 
 namespace {
-
-using normcalc::cli::Command;
 
 // A memory file for a stream.
 int MemoryFile(const char* name) {
@@ -69,8 +67,8 @@ std::size_t LineCount(std::string_view input) {
   return lfs + (!input.empty() && input.back() != '\n' ? 1 : 0);
 }
 
-bool Converts(Command command) {
-  return command != Command::kHelp && command != Command::kVersion && command != Command::kTable;
+bool Converts(const normcalc::cli::Options& options) {
+  return options.action == normcalc::cli::Action::kRun && options.command->convert != nullptr;
 }
 
 [[noreturn]] void Fail(const std::vector<std::string>& words, int status, const std::string& out,
@@ -168,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParseOutcome parsed = Parse(parser, argv);
   if (parsed.refused) Fail(words, status, out, err, "the words parse only on the second try");
   const normcalc::cli::Options& options = parsed.options;
-  if (!Converts(options.command)) {
+  if (!Converts(options)) {
     if (status != 0 || out.empty() || !out.ends_with('\n') || !err.empty()) {
       Fail(words, status, out, err, "help, version or table did not print alone");
     }

@@ -1,10 +1,11 @@
-// normcalc-cli's line handling: standard input split into lines by LineReader,
-// each converted by Converter. Whatever the bytes, every line the reader hands
-// out converts exactly as the whole line would: the same text, or the same
-// failure. Lines past the reader's buffer are kept only as a bounded prefix,
-// so the input is sometimes padded past that buffer with leading whitespace or
-// trailing bytes to check that the prefix still decides the conversion, and the
-// buffer is made as small as the reader allows.
+// normcalc-cli's line loop on standard input, run directly on a memory file:
+// whatever the bytes, the output holds one line per input line, the result of
+// converting that whole line, or an empty line where the conversion fails,
+// with one message on standard error for each failure. Lines past the
+// reader's buffer are kept only as a bounded prefix, so the input is
+// sometimes padded past that buffer with leading whitespace or trailing bytes
+// to check that the prefix still decides the conversion, and the buffer is
+// made as small as the reader allows.
 //
 // Input layout: a byte choosing the command and --strict, a byte choosing the
 // padding, a byte giving the padding character, then standard input.
@@ -12,6 +13,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,13 +22,25 @@
 #include <string_view>
 #include <vector>
 
+#include "commands.h"
 #include "converter.h"
+#include "line_loop.h"
 #include "line_reader.h"
 #include "normcalc/core.h"
+#include "options.h"
 
 namespace {
 
-using normcalc::cli::Command;
+// The commands in the order the first byte picks them, as the corpus has it.
+constexpr std::string_view kCommandOrder[] = {"x2p", "p2x", "read",      "write",
+                                              "cdf", "sf",  "two-sided", "ppf"};
+
+const normcalc::cli::CommandDeclaration& CommandNamed(std::string_view name) {
+  for (const auto& command : normcalc::cli::Commands()) {
+    if (command.name == name) return command;
+  }
+  std::abort();
+}
 
 constexpr char kWhitespace[] = {' ', '\t', '\v', '\f', '\r'};  // not LF: that ends the line
 
@@ -56,11 +70,39 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
   return lines;
 }
 
-[[noreturn]] void Fail(std::size_t lineIndex, const Outcome& got, const Outcome& expected,
-                       const char* what) {
-  std::fprintf(stderr, "line %zu: %s: got %s\"%s\", expected %s\"%s\"\n", lineIndex + 1, what,
-               got.failed ? "failure " : "", got.text.c_str(), expected.failed ? "failure " : "",
-               expected.text.c_str());
+int MemoryFile(const char* name) {
+  const int fd = memfd_create(name, 0);
+  if (fd < 0) {
+    std::perror("memfd_create");
+    std::abort();
+  }
+  return fd;
+}
+
+void Refill(int fd, std::string_view bytes) {
+  if (ftruncate(fd, 0) != 0 ||
+      (!bytes.empty() &&
+       pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) ||
+      lseek(fd, 0, SEEK_SET) != 0) {
+    std::perror("memfd");
+    std::abort();
+  }
+}
+
+std::string Contents(int fd) {
+  const off_t size = lseek(fd, 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (size < 0 || pread(fd, bytes.data(), bytes.size(), 0) != size) {
+    std::perror("pread");
+    std::abort();
+  }
+  return bytes;
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view got, std::string_view expected) {
+  std::fprintf(stderr, "%s\ngot (%zu bytes): %.2000s\nexpected (%zu bytes): %.2000s\n", what,
+               got.size(), std::string(got).c_str(), expected.size(),
+               std::string(expected).c_str());
   std::abort();
 }
 
@@ -69,24 +111,23 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 3;
   if (size < kHeader) return 0;
-  constexpr Command kCommands[] = {Command::kXToP,     Command::kPToX, Command::kRead,
-                                   Command::kWrite,    Command::kCdf,  Command::kSf,
-                                   Command::kTwoSided, Command::kPpf};
-  const Command command = kCommands[data[0] % 8];
-  const bool strict = (data[0] & 8) != 0;
+  normcalc::cli::Options options;
+  options.action = normcalc::cli::Action::kRun;
+  options.command = &CommandNamed(kCommandOrder[data[0] % 8]);
+  options.strict = (data[0] & 8) != 0;
   const int padding = data[1] % 32;  // 1: leading whitespace, 2: trailing bytes, 3: both
-  normcalc::cli::Converter converter(command, strict);
-  normcalc::cli::Converter whole(command, strict);
 
-  // One input file, one text and one reader for the whole run, each reset
-  // here: allocating the reader's buffer for every input held the run to
-  // about a thousand inputs a second. The buffer is the smallest the reader
-  // allows, so that a line past it costs tens of KiB rather than hundreds,
-  // and lines cross its end often.
-  static const int fd = memfd_create("stdin", 0);
-  static normcalc::cli::LineReader reader(fd, converter.NeededPrefix(), {}, 0);
-  reader.Reset(fd, converter.NeededPrefix(), {}, 0);
-  const std::size_t longLine = reader.BufferSize() + data[2] / 8;
+  // The streams, the reader and the input text are made once and reset for
+  // each input: allocating the reader's buffer for every input held the run
+  // to about a thousand inputs a second. The buffer is the smallest the
+  // reader allows, so that a line past it costs tens of KiB rather than
+  // hundreds, and lines cross its end often.
+  static const normcalc::cli::Streams streams{MemoryFile("stdin"), MemoryFile("stdout"),
+                                              MemoryFile("stderr")};
+  static normcalc::cli::LineReader reader(-1, {}, {});
+  normcalc::cli::Converter whole(*options.command, options.strict);
+  // Past the buffer of the smallest size the reader allows.
+  const std::size_t longLine = 2 * whole.NeededPrefix().keep + data[2] / 8;
 
   static std::string input;
   input.assign(reinterpret_cast<const char*>(data) + kHeader, size - kHeader);
@@ -97,33 +138,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char filler = data[2] == '\n' ? ' ' : static_cast<char>(data[2]);
     input.insert(std::min(input.find('\n'), input.size()), longLine, filler);
   }
-  if (fd < 0 || ftruncate(fd, 0) != 0 ||
-      pwrite(fd, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) ||
-      lseek(fd, 0, SEEK_SET) != 0) {
-    std::perror("memfd");
-    std::abort();
+  Refill(streams.in, input);
+  Refill(streams.out, {});
+  Refill(streams.err, {});
+  const int status = normcalc::cli::RunConversions(options, streams, reader, 0);
+
+  // One output line per input line. A conversion depends on its text alone,
+  // so a line that fits the reader's buffer, handed to the converter whole,
+  // needs no second conversion; a long line's kept prefix must convert as the
+  // whole line does. No result is empty, so an empty line is a failure.
+  const std::string out = Contents(streams.out);
+  if (!out.empty() && !out.ends_with('\n')) Fail("an unended last line", out, {});
+  std::string_view rest = out;
+  std::size_t failures = 0;
+  for (const std::string_view line : SplitLines(input)) {
+    if (rest.empty()) Fail("fewer output lines than input lines", out, input);
+    const std::string_view got = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(got.size() + 1);
+    if (got.empty()) ++failures;
+    if (line.size() < reader.BufferSize()) continue;
+    const Outcome expected = Convert(whole, line);
+    if (expected.failed ? !got.empty() : got != expected.text) {
+      Fail("a long line converts unlike the whole line", got, expected.text);
+    }
   }
-  const std::vector<std::string_view> lines = SplitLines(input);
-  std::size_t count = 0;
-  while (const auto line = reader.Next()) {
-    if (count == lines.size()) Fail(count, {}, {}, "more lines than the input holds");
-    const Outcome got = Convert(converter, *line);
-    if (!got.failed && got.text.find('\n') != std::string::npos) {
-      Fail(count, got, got, "a result holds an LF");
-    }
-    // A line shorter than the buffer is handed out whole. A conversion depends
-    // on its text alone, so such a line needs no second one; a long line's
-    // kept prefix must decide as the whole line does.
-    if (lines[count].size() < reader.BufferSize() && *line != lines[count]) {
-      Fail(count, {false, std::string(*line)}, {false, std::string(lines[count])},
-           "a line that fits the buffer is not handed out whole");
-    }
-    if (*line != lines[count]) {
-      const Outcome expected = Convert(whole, lines[count]);
-      if (got != expected) Fail(count, got, expected, "the line converts unlike the whole line");
-    }
-    ++count;
-  }
-  if (count != lines.size()) Fail(count, {}, {}, "fewer lines than the input holds");
+  if (!rest.empty()) Fail("more output lines than input lines", out, input);
+  const std::string err = Contents(streams.err);
+  const auto messages = static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n'));
+  if (messages != failures) Fail("not one message per failed line", err, {});
+  if (status != (failures > 0 ? 1 : 0)) Fail("exit status", std::to_string(status), {});
   return 0;
 }

@@ -6,9 +6,7 @@
 #include <span>
 #include <system_error>
 
-#include "conventions.h"
 #include "normcalc/numtext_stages.h"
-#include "whole_number.h"
 
 namespace normcalc::cli {
 
@@ -70,8 +68,8 @@ double ParseValue(std::string_view value) {
 
 }  // namespace
 
-Converter::Converter(Command command, bool strict)
-    : command_(command), strict_(strict && command != Command::kWrite) {}
+Converter::Converter(const CommandDeclaration& command, bool strict)
+    : command_(command), strict_(strict && command.readsNumberText) {}
 
 // ReadNumber skips leading whitespace and then examines no more than
 // kReaderLengthLimit characters, stopping exactly as at the end of the text
@@ -80,36 +78,9 @@ Converter::Converter(Command command, bool strict)
 // overflow) as the whole line, however long. write, and --strict, need one
 // byte past their length limits to tell a text that is too long.
 LinePrefix Converter::NeededPrefix() const {
-  if (command_ == Command::kWrite) return {kMaxValueLength + 1, true};
+  if (!command_.readsNumberText) return {kMaxValueLength + 1, true};
   if (strict_) return {kReaderLengthLimit + 1, true};
   return {kReaderLengthLimit, true};
-}
-
-std::string_view Converter::Convert(std::string_view text) {
-  if (strict_) RequireWholeNumber(text);
-  switch (command_) {
-    case Command::kXToP:
-      return Execute(text, XToP);
-    case Command::kPToX:
-      return Execute(text, PToX);
-    case Command::kCdf:
-      return Execute(text, Cdf);
-    case Command::kSf:
-      return Execute(text, Sf);
-    case Command::kTwoSided:
-      return Execute(text, TwoSided);
-    case Command::kPpf:
-      return Execute(text, Ppf);
-    case Command::kRead:
-      return Read(text);
-    case Command::kWrite:
-      return Write(text);
-    case Command::kTable:
-    case Command::kHelp:
-    case Command::kVersion:
-      break;
-  }
-  throw Exception("no conversion for this command");
 }
 
 // Execute's three steps (read the box, look the value up, write the result)

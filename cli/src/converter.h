@@ -6,36 +6,44 @@
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "line_reader.h"
 #include "normcalc/core.h"
 #include "normcalc/numtext.h"
-#include "options.h"
+#include "whole_number.h"
 
 namespace normcalc::cli {
 
 class Converter {
  public:
-  // strict: a text must be one number as a whole (--strict), for the
-  // commands that read number text.
-  explicit Converter(Command command, bool strict = false);
+  // strict: a text must be one number as a whole (--strict), for a command
+  // that reads number text.
+  explicit Converter(const CommandDeclaration& command, bool strict = false);
 
   // The result line for text, without its LF; valid until the next call.
   // Raises the system's exceptions: EOverflow and EInvalidOp as Execute does,
   // and Exception for a VALUE that write cannot take or a text that --strict
   // refuses.
-  std::string_view Convert(std::string_view text);
+  std::string_view Convert(std::string_view text) {
+    if (strict_) RequireWholeNumber(text);
+    return command_.convert(*this, text);
+  }
 
   // How much of a long line decides this conversion (see the definition).
   LinePrefix NeededPrefix() const;
 
- private:
+  // The works that commands are made of.
+  // The calculator's Execute with lookup in place of XToP or PToX.
   std::string_view Execute(std::string_view text, double (*lookup)(double));
+  // The double that text reads as: its bits and its shortest decimal.
   std::string_view Read(std::string_view text);
+  // The text the calculator writes for a VALUE.
   std::string_view Write(std::string_view value);
 
-  Command command_;
+ private:
+  const CommandDeclaration& command_;
   bool strict_;
-  std::array<char, kNumberTextBufferSize> text_{};  // the text x2p and p2x lay out
+  std::array<char, kNumberTextBufferSize> text_{};  // the text Execute lays out
   std::string result_;
 };
 

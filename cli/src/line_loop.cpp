@@ -42,7 +42,7 @@ class LineLoop {
   LineLoop(const Options& options, Streams streams, const char* unit)
       : options_(options),
         streams_(streams),
-        converter_(options.command, options.strict),
+        converter_(*options.command, options.strict),
         out_(streams.out),
         unit_(unit),
         columns_(options.field > 0 || options.append || options.header) {}
@@ -59,11 +59,12 @@ class LineLoop {
     }
   }
 
-  void ConvertStandardInput(LineReader& reader) {
+  void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
     const LinePrefix prefix = options_.field > 0 || options_.append
                                   ? LinePrefix{kMaxHeldLine + 1, false}
                                   : converter_.NeededPrefix();
-    reader.Reset(streams_.in, prefix, [this] { out_.Flush(); });
+    reader.Reset(
+        streams_.in, prefix, [this] { out_.Flush(); }, bufferSize);
     while (const auto line = reader.Next()) Convert(*line);
   }
 
@@ -92,7 +93,7 @@ class LineLoop {
       out_.Append(options_.delimiter);
     }
     if (options_.header && lineNumber_ == 1) {
-      out_.Append(options_.commandName);
+      out_.Append(options_.command->name);
       out_.Append(ending);
       return;
     }
@@ -140,7 +141,8 @@ class LineLoop {
 
 }  // namespace
 
-int RunConversions(const Options& options, Streams streams, LineReader& reader) {
+int RunConversions(const Options& options, Streams streams, LineReader& reader,
+                   std::size_t readerBufferSize) {
   if (options.localeMark) {
     ReadFormatSettings();
   } else {
@@ -150,11 +152,11 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader) 
     throw UsageError("the locale's decimal mark is the --delimiter " +
                          QuoteForMessage(std::string(1, options.delimiter)) +
                          ": the appended answer would split into two fields",
-                     options.commandName);
+                     std::string(options.command->name));
   }
   if (options.texts.empty()) {
     LineLoop loop(options, streams, "line");
-    loop.ConvertStandardInput(reader);
+    loop.ConvertStandardInput(reader, readerBufferSize);
     return loop.Finish();
   }
   LineLoop loop(options, streams, "argument");

@@ -3,8 +3,7 @@
 
 #include <span>
 
-#include "run.h"
-#include "standard_streams.h"
+#include "normcalc/cli.h"
 
 int main(int argc, char** argv) {
   normcalc::cli::UseBinaryStandardStreams();

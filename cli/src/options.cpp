@@ -16,9 +16,6 @@ constexpr std::string_view kProgram = "normcalc-cli";
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kLongOptionPrefix = "--";
 constexpr std::string_view kLocaleMarkWord = "locale";
-// Answers for print: more decimals than the 15 significant digits of the
-// answers would show digits that are not there.
-constexpr int kMaxTableDigits = 15;
 // A field number past any line a tool could hold.
 constexpr std::size_t kMaxField = std::size_t{1} << 30;
 
@@ -54,46 +51,6 @@ const CLI::Validator kDelimiterCheck(
       return {};
     },
     "");
-
-struct ConversionDeclaration {
-  const char* name;
-  Command command;
-  const char* description;
-  bool writesNumbers;  // takes --decimal-mark
-  bool readsNumbers;   // takes --strict
-};
-
-constexpr ConversionDeclaration kConversions[] = {
-    {"x2p", Command::kXToP,
-     "P = f(0<x<X), the area under the density from 0 to X, for the X in TEXT, as the "
-     "calculator writes it",
-     true, true},
-    {"p2x", Command::kPToX, "X for the P = f(0<x<X) in TEXT, as the calculator writes it", true,
-     true},
-    {"cdf", Command::kCdf,
-     "the cumulative probability Phi(X) = 0.5 + P(X) for X >= 0, 0.5 - P(-X) for X < 0 "
-     "(R: pnorm, SciPy: norm.cdf)",
-     true, true},
-    {"sf", Command::kSf,
-     "the upper tail 1 - Phi(X) = 0.5 - P(X) for X >= 0, 0.5 + P(-X) for X < 0 "
-     "(R: pnorm(lower.tail = FALSE), SciPy: norm.sf)",
-     true, true},
-    {"two-sided", Command::kTwoSided,
-     "the two-sided p-value of |X|: 2 * (0.5 - P(|X|)) (R: 2 * pnorm(-abs(X)))", true, true},
-    {"ppf", Command::kPpf,
-     "the X with Phi(X) = Q for the Q in TEXT: p2x(Q - 0.5) for Q >= 0.5, -p2x(0.5 - Q) "
-     "below (R: qnorm, SciPy: norm.ppf)",
-     true, true},
-    {"read", Command::kRead,
-     "the double the calculator reads from TEXT: its bit pattern as 0x and 16 hexadecimal "
-     "digits, a tab, and the shortest decimal that a correctly rounded reader reads back as "
-     "that double (read itself cuts off in the top binade, and may not)",
-     false, true},
-    {"write", Command::kWrite,
-     "the text the calculator writes for VALUE, given as a 0x bit pattern as read prints it or "
-     "as a decimal number (rounded correctly)",
-     true, false},
-};
 
 constexpr const char* kDescription =
     "The conversions of the normcalc calculator, one result line per TEXT, or per line of "
@@ -149,8 +106,11 @@ class HelpFormatter : public CLI::Formatter {
       usage += " COMMAND [OPTIONS] [TEXT ...]";
     } else {
       usage += " " + app->get_name() + " [OPTIONS]";
-      if (app->get_name() == "write") usage += " [VALUE ...]";
-      if (app->get_name() != "write" && app->get_name() != "table") usage += " [TEXT ...]";
+      for (const CommandDeclaration& command : Commands()) {
+        if (command.name == app->get_name() && !command.operands.empty()) {
+          usage += " " + std::string(command.operands);
+        }
+      }
     }
     return usage + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
   }
@@ -165,8 +125,7 @@ class OptionsParser::CommandLine {
     app_.require_subcommand(1);
     app_.footer(kFooter);
     AddVersion(app_);
-    for (const ConversionDeclaration& conversion : kConversions) AddConversion(conversion);
-    AddTable();
+    for (const CommandDeclaration& command : Commands()) AddCommand(command);
     WrapDescriptions();
   }
 
@@ -194,10 +153,10 @@ class OptionsParser::CommandLine {
     try {
       app_.parse(args);
     } catch (const CLI::CallForVersion&) {
-      parsed_.options.command = Command::kVersion;
+      parsed_.options.action = Action::kVersion;
       return parsed_.options;
     } catch (const CLI::CallForHelp&) {
-      parsed_.options.command = Command::kHelp;
+      parsed_.options.action = Action::kHelp;
       parsed_.options.message = app_.help();
       return parsed_.options;
     } catch (const CLI::ParseError& error) {
@@ -242,19 +201,23 @@ class OptionsParser::CommandLine {
         "--version", [] { throw CLI::CallForVersion(); }, "print the version and exit");
   }
 
-  // The options every command has.
-  CLI::App* AddCommand(const char* name, const char* description, Command command) {
-    CLI::App* sub = app_.add_subcommand(name, description);
+  // A command as its declaration has it: the options it shares with others
+  // of its kind, then its own.
+  void AddCommand(const CommandDeclaration& declaration) {
+    CLI::App& sub =
+        *app_.add_subcommand(std::string(declaration.name), std::string(declaration.description));
     // Texts and unknown options alike come back in the order they were given;
     // TakeTexts tells them apart. Declaring no positional keeps "-INF" in its
     // place among the texts, where the parser would take it for an option.
-    sub->allow_extras();
-    AddVersion(*sub);
-    sub->callback([this, name, command] {
-      parsed_.options.command = command;
-      parsed_.options.commandName = name;
+    sub.allow_extras();
+    AddVersion(sub);
+    sub.callback([this, &declaration] {
+      parsed_.options.action = Action::kRun;
+      parsed_.options.command = &declaration;
     });
-    return sub;
+    if (declaration.writesNumbers) AddDecimalMark(sub);
+    if (declaration.convert != nullptr) AddLineOptions(sub, declaration.readsNumberText);
+    if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
 
   void AddDecimalMark(CLI::App& sub) {
@@ -267,10 +230,9 @@ class OptionsParser::CommandLine {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
-  void AddConversion(const ConversionDeclaration& conversion) {
-    CLI::App& sub = *AddCommand(conversion.name, conversion.description, conversion.command);
-    if (conversion.writesNumbers) AddDecimalMark(sub);
-    if (conversion.readsNumbers) {
+  // The options of a command that converts texts one by one.
+  void AddLineOptions(CLI::App& sub, bool readsNumberText) {
+    if (readsNumberText) {
       sub.add_flag("--strict", parsed_.options.strict,
                    "fail a text that is not, after leading blanks, one number as a whole "
                    "(trailing blanks and a CR allowed) instead of reading its leading number");
@@ -292,24 +254,6 @@ class OptionsParser::CommandLine {
                  "answer's title");
   }
 
-  void AddTable() {
-    CLI::App& sub = *AddCommand(
-        "table",
-        "the z-table that textbooks print: P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to "
-        "3.9 and columns .00 to .09; each cell is x2p of the text it stands for",
-        Command::kTable);
-    AddDecimalMark(sub);
-    sub.add_option("--format", parsed_.formatText, "text (aligned for a terminal), csv or markdown")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "markdown"}).description(""))
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    sub.add_option("--digits", parsed_.options.tableDigits,
-                   "round each answer to N decimals for print (1 to 15); the title says so")
-        ->type_name("N")
-        ->check(CLI::Range(1, kMaxTableDigits).description(""))
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  }
-
   void TakeTexts(const CLI::App& command, std::span<const char* const> afterEnd) {
     for (std::string& word : command.remaining()) {
       if (word.size() > kLongOptionPrefix.size() && word.starts_with(kLongOptionPrefix)) {
@@ -320,14 +264,12 @@ class OptionsParser::CommandLine {
       parsed_.options.texts.push_back(std::move(word));
     }
     parsed_.options.texts.insert(parsed_.options.texts.end(), afterEnd.begin(), afterEnd.end());
-    if (parsed_.options.command == Command::kTable && !parsed_.options.texts.empty()) {
-      throw UsageError(
-          "table takes no TEXT, but was given " + QuoteForMessage(parsed_.options.texts.front()),
-          "table");
+    if (parsed_.options.command->convert == nullptr && !parsed_.options.texts.empty()) {
+      throw UsageError(command.get_name() + " takes no TEXT, but was given " +
+                           QuoteForMessage(parsed_.options.texts.front()),
+                       command.get_name());
     }
     if (!parsed_.delimiterText.empty()) parsed_.options.delimiter = parsed_.delimiterText[0];
-    if (parsed_.formatText == "csv") parsed_.options.tableFormat = TableFormat::kCsv;
-    if (parsed_.formatText == "markdown") parsed_.options.tableFormat = TableFormat::kMarkdown;
   }
 
   void TakeDecimalMark() {
@@ -339,7 +281,7 @@ class OptionsParser::CommandLine {
       throw UsageError("--decimal-mark and --delimiter are both " +
                            QuoteForMessage(parsed_.markText) +
                            ": the appended answer would split into two fields",
-                       parsed_.options.commandName);
+                       std::string(parsed_.options.command->name));
     }
   }
 
@@ -349,7 +291,6 @@ class OptionsParser::CommandLine {
     Options options;
     std::string markText = ".";
     std::string delimiterText;
-    std::string formatText = "text";
   };
 
   CLI::App app_;

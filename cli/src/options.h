@@ -10,29 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "commands.h"
 #include "normcalc/numtext.h"
 
 namespace normcalc::cli {
 
-enum class Command {
-  kXToP,
-  kPToX,
-  kRead,
-  kWrite,
-  kCdf,
-  kSf,
-  kTwoSided,
-  kPpf,
-  kTable,
-  kHelp,
-  kVersion
-};
+// What a command line asks for: a command's work, or the help or version.
+enum class Action { kRun, kHelp, kVersion };
 
 enum class TableFormat { kText, kCsv, kMarkdown };
 
 struct Options {
-  Command command = Command::kHelp;
-  std::string commandName;  // as declared: the column title that --header writes
+  Action action = Action::kHelp;
+  const CommandDeclaration* command = nullptr;  // the command run, for kRun
 
   bool localeMark = false;  // --decimal-mark locale
   char decimalMark = '.';   // used unless localeMark

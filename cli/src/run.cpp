@@ -1,11 +1,12 @@
-#include "run.h"
-
 #include <string>
 
+#include "commands.h"
+#include "line_loop.h"
+#include "line_reader.h"
+#include "normcalc/cli.h"
 #include "normcalc/numtext.h"
 #include "options.h"
 #include "output_buffer.h"
-#include "z_table.h"
 
 namespace normcalc::cli {
 
@@ -25,22 +26,22 @@ int ReportUsageError(const UsageError& error, Streams streams) {
 
 int RunCommand(const Options& options, Streams streams, LineReader& reader) {
   try {
-    switch (options.command) {
-      case Command::kHelp:
+    switch (options.action) {
+      case Action::kHelp:
         WriteAll(streams.out, options.message);
         return 0;
-      case Command::kVersion:
+      case Action::kVersion:
         WriteAll(streams.out, "normcalc-cli " NORMCALC_VERSION "\n");
         return 0;
-      case Command::kTable:
-        if (options.localeMark) ReadFormatSettings();
-        WriteAll(streams.out,
-                 ZTable(options.tableFormat, options.tableDigits,
-                        options.localeMark ? LocaleDecimalMark() : options.decimalMark));
-        return 0;
-      default:
-        return RunConversions(options, streams, reader);
+      case Action::kRun:
+        break;
     }
+    if (options.command->convert != nullptr) return RunConversions(options, streams, reader);
+    if (options.localeMark) ReadFormatSettings();
+    WriteAll(streams.out,
+             options.command->write(
+                 options, options.localeMark ? LocaleDecimalMark() : options.decimalMark));
+    return 0;
   } catch (const UsageError& error) {
     // The command line parsed, but asks for what cannot be done here (a
     // delimiter that is the locale's decimal mark).
@@ -60,18 +61,26 @@ int RunTool(std::span<const char* const> words, Streams streams) {
   return tool.Run(words, streams);
 }
 
-// The reader is reset for each run that reads standard input; until then it
-// reads nothing.
-Tool::Tool() : reader_(-1, {}, {}) {}
+struct Tool::Kept {
+  OptionsParser parser;
+  // Reset for each run that reads standard input; until then it reads nothing.
+  LineReader reader{-1, {}, {}};
+};
+
+Tool::Tool() : kept_(std::make_unique<Kept>()) {}
+
+Tool::~Tool() = default;
+
+OptionsParser& Tool::Parser() { return kept_->parser; }
 
 int Tool::Run(std::span<const char* const> words, Streams streams) {
   Options options;
   try {
-    options = parser_.Parse(words);
+    options = kept_->parser.Parse(words);
   } catch (const UsageError& error) {
     return ReportUsageError(error, streams);
   }
-  return RunCommand(options, streams, reader_);
+  return RunCommand(options, streams, kept_->reader);
 }
 
 }  // namespace normcalc::cli

@@ -1,6 +1,6 @@
 // POSIX systems, and the emscripten runtime, pass the bytes of the standard
 // streams unchanged already.
-#include "standard_streams.h"
+#include "normcalc/cli.h"
 
 namespace normcalc::cli {
 

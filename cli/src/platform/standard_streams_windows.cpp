@@ -4,7 +4,7 @@
 #include <io.h>
 #include <unistd.h>
 
-#include "standard_streams.h"
+#include "normcalc/cli.h"
 
 namespace normcalc::cli {
 

@@ -1,0 +1,100 @@
+#include "commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include "conventions.h"
+#include "converter.h"
+#include "normcalc/core.h"
+#include "options.h"
+#include "z_table.h"
+
+namespace normcalc::cli {
+
+namespace {
+
+// Answers for print: more decimals than the 15 significant digits of the
+// answers would show digits that are not there.
+constexpr int kMaxTableDigits = 15;
+
+constexpr std::string_view kTexts = "[TEXT ...]";
+constexpr std::string_view kValues = "[VALUE ...]";
+
+std::string WriteZTable(const Options& options, char mark) {
+  return ZTable(options.tableFormat, options.tableDigits, mark);
+}
+
+void AddZTableOptions(CLI::App& command, Options& options) {
+  command
+      .add_option_function<std::string>(
+          "--format",
+          [&options](const std::string& format) {
+            options.tableFormat = format == "csv"        ? TableFormat::kCsv
+                                  : format == "markdown" ? TableFormat::kMarkdown
+                                                         : TableFormat::kText;
+          },
+          "text (aligned for a terminal), csv or markdown")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "markdown"}).description(""))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command
+      .add_option("--digits", options.tableDigits,
+                  "round each answer to N decimals for print (1 to 15); the title says so")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMaxTableDigits).description(""))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+constexpr CommandDeclaration kCommands[] = {
+    {"x2p", kTexts,
+     "P = f(0<x<X), the area under the density from 0 to X, for the X in TEXT, as the "
+     "calculator writes it",
+     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, XToP); }, nullptr,
+     nullptr},
+    {"p2x", kTexts, "X for the P = f(0<x<X) in TEXT, as the calculator writes it", true, true,
+     [](Converter& c, std::string_view text) { return c.Execute(text, PToX); }, nullptr, nullptr},
+    {"cdf", kTexts,
+     "the cumulative probability Phi(X) = 0.5 + P(X) for X >= 0, 0.5 - P(-X) for X < 0 "
+     "(R: pnorm, SciPy: norm.cdf)",
+     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Cdf); }, nullptr,
+     nullptr},
+    {"sf", kTexts,
+     "the upper tail 1 - Phi(X) = 0.5 - P(X) for X >= 0, 0.5 + P(-X) for X < 0 "
+     "(R: pnorm(lower.tail = FALSE), SciPy: norm.sf)",
+     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Sf); }, nullptr,
+     nullptr},
+    {"two-sided", kTexts,
+     "the two-sided p-value of |X|: 2 * (0.5 - P(|X|)) (R: 2 * pnorm(-abs(X)))", true, true,
+     [](Converter& c, std::string_view text) { return c.Execute(text, TwoSided); }, nullptr,
+     nullptr},
+    {"ppf", kTexts,
+     "the X with Phi(X) = Q for the Q in TEXT: p2x(Q - 0.5) for Q >= 0.5, -p2x(0.5 - Q) "
+     "below (R: qnorm, SciPy: norm.ppf)",
+     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Ppf); }, nullptr,
+     nullptr},
+    {"read", kTexts,
+     "the double the calculator reads from TEXT: its bit pattern as 0x and 16 hexadecimal "
+     "digits, a tab, and the shortest decimal that a correctly rounded reader reads back as "
+     "that double (read itself cuts off in the top binade, and may not)",
+     false, true, [](Converter& c, std::string_view text) { return c.Read(text); }, nullptr,
+     nullptr},
+    {"write", kValues,
+     "the text the calculator writes for VALUE, given as a 0x bit pattern as read prints it or "
+     "as a decimal number (rounded correctly)",
+     true, false, [](Converter& c, std::string_view value) { return c.Write(value); }, nullptr,
+     nullptr},
+    {"table",
+     {},
+     "the z-table that textbooks print: P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to "
+     "3.9 and columns .00 to .09; each cell is x2p of the text it stands for",
+     true,
+     false,
+     nullptr,
+     WriteZTable,
+     AddZTableOptions},
+};
+
+}  // namespace
+
+std::span<const CommandDeclaration> Commands() { return kCommands; }
+
+}  // namespace normcalc::cli

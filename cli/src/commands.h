@@ -1,0 +1,42 @@
+// The commands of normcalc-cli, each declared once. The parser, the help, the
+// manual page's check and the dispatch are all made from these declarations,
+// so a new command is one entry in commands.cpp and the code it names.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace CLI {
+class App;
+}
+
+namespace normcalc::cli {
+
+class Converter;
+struct Options;
+
+struct CommandDeclaration {
+  std::string_view name;
+  // The operands the usage line shows: "[TEXT ...]", "[VALUE ...]" or none.
+  std::string_view operands;
+  std::string_view description;
+  bool writesNumbers;    // takes --decimal-mark
+  bool readsNumberText;  // reads its texts as the calculator does: takes --strict
+
+  // A conversion turns each text (argument or line) into one result line,
+  // without its LF, valid until the converter's next call; it takes the
+  // options that pick fields and columns. Null for a command that writes
+  // once and takes no texts.
+  std::string_view (*convert)(Converter& converter, std::string_view text);
+  // What a command without texts writes, its numbers with mark.
+  std::string (*write)(const Options& options, char mark);
+  // Declares the options that only this command takes, into options; null
+  // when it has none beyond the shared ones.
+  void (*addOwnOptions)(CLI::App& command, Options& options);
+};
+
+// Every command, in the order the help lists them.
+std::span<const CommandDeclaration> Commands();
+
+}  // namespace normcalc::cli
