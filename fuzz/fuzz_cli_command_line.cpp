@@ -60,11 +60,23 @@ std::string Contents(int fd) {
   return bytes;
 }
 
-// Lines as the tool reads them: split at LF, a last line without LF still a
-// line, nothing after a final LF.
+// Line ends as the tool reads them: LF, CR LF (one end) and a lone CR.
+std::size_t LineEnds(std::string_view text) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++ends;
+    }
+  }
+  return ends;
+}
+
+bool EndsALine(std::string_view text) { return text.ends_with('\n') || text.ends_with('\r'); }
+
+// Lines as the tool reads them: a last line without an end still a line,
+// nothing after a final end.
 std::size_t LineCount(std::string_view input) {
-  const auto lfs = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n'));
-  return lfs + (!input.empty() && input.back() != '\n' ? 1 : 0);
+  return LineEnds(input) + (!input.empty() && !EndsALine(input) ? 1 : 0);
 }
 
 bool Converts(const normcalc::cli::Options& options) {
@@ -174,15 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t expected = options.texts.empty() ? LineCount(input) : options.texts.size();
   // --append writes each text back as it came; an argument, unlike a line of
-  // standard input, may hold LFs of its own, and they go out with it.
+  // standard input, may hold line ends of its own, and they go out with it.
+  // A CR at its end is taken for the end of a CR LF line instead.
   if (options.append) {
-    for (const std::string& text : options.texts) {
-      expected += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    for (std::string_view text : options.texts) {
+      if (text.ends_with('\r')) text.remove_suffix(1);
+      expected += LineEnds(text);
     }
   }
-  const auto lines = static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+  const std::size_t lines = LineEnds(out);
   if (lines != expected) Fail(words, status, out, err, "not one output line per text");
-  if (!out.empty() && !out.ends_with('\n')) Fail(words, status, out, err, "an unended last line");
+  if (!out.empty() && !EndsALine(out)) Fail(words, status, out, err, "an unended last line");
   if (status == 0 && !err.empty()) Fail(words, status, out, err, "a message without a failure");
   if (status == 1 && err.empty()) Fail(words, status, out, err, "a failure without a message");
   return 0;

@@ -42,7 +42,7 @@ const normcalc::cli::CommandDeclaration& CommandNamed(std::string_view name) {
   std::abort();
 }
 
-constexpr char kWhitespace[] = {' ', '\t', '\v', '\f', '\r'};  // not LF: that ends the line
+constexpr char kWhitespace[] = {' ', '\t', '\v', '\f'};  // not LF or CR: they end the line
 
 struct Outcome {
   bool failed = false;
@@ -58,14 +58,16 @@ Outcome Convert(normcalc::cli::Converter& converter, std::string_view line) {
   }
 }
 
-// The lines of the input as the tool documents them: split at LF, a last line
-// without LF still a line, nothing after a final LF.
+// The lines of the input as the tool documents them: ended by LF, CR LF or a
+// lone CR, a last line without an end still a line, nothing after a final end.
 std::vector<std::string_view> SplitLines(std::string_view input) {
   std::vector<std::string_view> lines;
   while (!input.empty()) {
-    const std::size_t lf = input.find('\n');
-    lines.push_back(input.substr(0, lf));
-    input = lf == std::string_view::npos ? std::string_view() : input.substr(lf + 1);
+    const std::size_t end = input.find_first_of("\r\n");
+    lines.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const bool crLf = input[end] == '\r' && end + 1 < input.size() && input[end + 1] == '\n';
+    input.remove_prefix(end + (crLf ? 2 : 1));
   }
   return lines;
 }
@@ -135,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.insert(0, longLine, kWhitespace[data[2] % sizeof kWhitespace]);
   }
   if (padding == 2 || padding == 3) {
-    const char filler = data[2] == '\n' ? ' ' : static_cast<char>(data[2]);
-    input.insert(std::min(input.find('\n'), input.size()), longLine, filler);
+    const char filler = data[2] == '\n' || data[2] == '\r' ? ' ' : static_cast<char>(data[2]);
+    input.insert(std::min(input.find_first_of("\r\n"), input.size()), longLine, filler);
   }
   Refill(streams.in, input);
   Refill(streams.out, {});

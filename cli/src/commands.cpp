@@ -5,6 +5,7 @@
 #include "conventions.h"
 #include "converter.h"
 #include "normcalc/core.h"
+#include "option_checks.h"
 #include "options.h"
 #include "z_table.h"
 
@@ -34,13 +35,13 @@ void AddZTableOptions(CLI::App& command, Options& options) {
           },
           "text (aligned for a terminal), csv or markdown")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "csv", "markdown"}).description(""))
+      ->check(OneOfCheck({"text", "csv", "markdown"}))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   command
       .add_option("--digits", options.tableDigits,
                   "round each answer to N decimals for print (1 to 15); the title says so")
       ->type_name("N")
-      ->check(CLI::Range(1, kMaxTableDigits).description(""))
+      ->check(WholeNumberCheck(1, kMaxTableDigits))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 

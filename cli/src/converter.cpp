@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <system_error>
@@ -60,7 +61,9 @@ double ParseValue(std::string_view value) {
   if (error == std::errc::result_out_of_range) {
     throw Exception("VALUE lies beyond the range of a double; give infinity or 0 as a bit pattern");
   }
-  if (error != std::errc() || end != last) {
+  // from_chars also takes "inf", "infinity" and "nan(...)", which are not
+  // decimal numbers: an infinity or a NaN is given by its bit pattern.
+  if (error != std::errc() || end != last || !std::isfinite(number)) {
     throw Exception("VALUE is neither a decimal number nor 0x with 16 hexadecimal digits");
   }
   return number;

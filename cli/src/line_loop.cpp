@@ -47,16 +47,12 @@ class LineLoop {
         unit_(unit),
         columns_(options.field > 0 || options.append || options.header) {}
 
-  void Convert(std::string_view text) {
+  // lineEnd is how the line of standard input ended ("" for an argument, or
+  // a last line without an end).
+  void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
-    if (columns_) return ConvertColumns(text);
-    try {
-      out_.Append(converter_.Convert(text));
-      out_.Append('\n');
-    } catch (const Exception& failure) {
-      out_.Append('\n');
-      Report(text, failure);
-    }
+    if (columns_) return ConvertColumns(text, lineEnd);
+    ConvertInto(text, "\n");
   }
 
   void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
@@ -65,7 +61,7 @@ class LineLoop {
                                   : converter_.NeededPrefix();
     reader.Reset(
         streams_.in, prefix, [this] { out_.Flush(); }, bufferSize);
-    while (const auto line = reader.Next()) Convert(*line);
+    while (const auto line = reader.Next()) Convert(*line, reader.LineEnd());
   }
 
   int Finish() {
@@ -74,16 +70,17 @@ class LineLoop {
   }
 
  private:
-  // --field, --append and --header. A line that ends in CR keeps its CR LF
-  // ending after the appended answer, so that a CR LF file stays one.
-  void ConvertColumns(std::string_view line) {
+  // --field, --append and --header. With --append a line keeps its own end
+  // after the appended answer, so that a CR LF file stays one; an argument
+  // that ends in CR is taken for a line of such a file.
+  void ConvertColumns(std::string_view line, std::string_view lineEnd) {
     if (line.size() > kMaxHeldLine) {
       out_.Flush();
       throw Exception(std::string(unit_) + " " + std::to_string(lineNumber_) + " is longer than " +
                       std::to_string(kMaxHeldLine) +
                       " bytes, the most that --field and --append hold");
     }
-    std::string_view ending = "\n";
+    std::string_view ending = options_.append && !lineEnd.empty() ? lineEnd : "\n";
     if (line.ends_with('\r')) {
       line.remove_suffix(1);
       if (options_.append) ending = "\r\n";
@@ -102,31 +99,42 @@ class LineLoop {
       const auto field = FieldOf(line, options_.field, options_.delimiter);
       if (!field) {
         out_.Append(ending);
-        Report(line, Exception("has no field " + std::to_string(options_.field)));
+        Report(line, "has no field " + std::to_string(options_.field));
         return;
       }
       text = *field;
     }
+    ConvertInto(text, ending);
+  }
+
+  // Writes the conversion of text and the line's ending; a text that fails
+  // gets only the ending, and is reported. Only the conversion's own failures
+  // are the line's: a failure to write the output ends the whole run, from
+  // wherever it happens.
+  void ConvertInto(std::string_view text, std::string_view ending) {
+    std::string_view result;
+    std::optional<std::string> failure;
     try {
-      out_.Append(converter_.Convert(text));
-      out_.Append(ending);
-    } catch (const Exception& failure) {
-      out_.Append(ending);
-      Report(text, failure);
+      result = converter_.Convert(text);
+    } catch (const Exception& error) {
+      failure = error.Message();
     }
+    if (!failure) out_.Append(result);
+    out_.Append(ending);
+    if (failure) Report(text, *failure);
   }
 
   // The failed line keeps its place in the output (an empty line, or the
   // input line with an empty answer). Standard output is flushed first so that
   // on a terminal the message appears beside it. The message shows the text
   // from its first non-blank byte, as the reader saw it.
-  void Report(std::string_view text, const Exception& failure) {
+  void Report(std::string_view text, std::string_view message) {
     anyFailed_ = true;
     out_.Flush();
-    WriteAll(streams_.err, "normcalc-cli: " + std::string(unit_) + " " +
-                               std::to_string(lineNumber_) + ": " +
-                               QuoteForMessage(WithoutLeadingWhitespace(text)) + ": " +
-                               ErrorBoxText(failure.Message()) + "\n");
+    WriteMessage(streams_.err, "normcalc-cli: " + std::string(unit_) + " " +
+                                   std::to_string(lineNumber_) + ": " +
+                                   QuoteForMessage(WithoutLeadingWhitespace(text)) + ": " +
+                                   ErrorBoxText(message) + "\n");
   }
 
   const Options& options_;

@@ -15,8 +15,6 @@ namespace normcalc::cli {
 
 namespace {
 
-constexpr char kLineFeed = '\n';
-
 // Room for the kept prefix and as much again to read into, and never none.
 std::size_t BufferSizeFor(LinePrefix prefix, std::size_t asked) {
   return std::max({asked, 2 * prefix.keep, std::size_t{1}});
@@ -46,6 +44,7 @@ void LineReader::Reset(int fd, LinePrefix prefix, std::function<void()> beforeWa
   begin_ = 0;
   end_ = 0;
   endOfInput_ = false;
+  lineEnd_ = {};
 }
 
 void LineReader::Fill() {
@@ -66,15 +65,12 @@ void LineReader::Fill() {
 std::optional<std::string_view> LineReader::NextAfterRead() {
   for (;;) {
     char* const data = buffer_.get();
-    const auto* lf = static_cast<const char*>(std::memchr(data + begin_, kLineFeed, end_ - begin_));
-    if (lf != nullptr) {
-      const std::string_view line(data + begin_, static_cast<std::size_t>(lf - (data + begin_)));
-      begin_ = static_cast<std::size_t>(lf - data) + 1;
-      return line;
-    }
+    const std::size_t end = FindLineEnd(data, begin_, end_);
+    if (end != kNoLineEnd && !IsUndecidedCr(data, end)) return TakeLine(data, end);
     if (endOfInput_) {
       if (begin_ == end_) return std::nullopt;
       const std::string_view line(data + begin_, end_ - begin_);
+      lineEnd_ = {};
       begin_ = end_;
       return line;
     }
@@ -91,15 +87,18 @@ std::optional<std::string_view> LineReader::NextAfterRead() {
 
 // The buffer is full with the start of one line. Its kept prefix is gathered
 // at the front of the buffer, the rest of the line is read into the space after
-// it and dropped, and the bytes after its LF stay in place for the next line.
+// it and dropped, and the bytes after its end stay in place for the next line.
 std::string_view LineReader::LongLine() {
   char* const data = buffer_.get();
   std::size_t kept = 0;
   std::size_t next = 0;  // first byte not yet looked at; never below kept
   bool leading = prefix_.dropLeadingWhitespace;
   for (;;) {
-    const auto* lf = static_cast<const char*>(std::memchr(data + next, kLineFeed, end_ - next));
-    const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(lf - data) : end_;
+    std::size_t lineEnd = FindLineEnd(data, next, end_);
+    // A CR last in the buffer waits for the byte after it, kept in the buffer.
+    const bool undecided = lineEnd != kNoLineEnd && IsUndecidedCr(data, lineEnd);
+    if (undecided) lineEnd = kNoLineEnd;
+    const std::size_t stop = lineEnd != kNoLineEnd ? lineEnd : undecided ? end_ - 1 : end_;
     if (leading) {
       while (next < stop && IsReaderBlank(data[next])) ++next;
       leading = next == stop;
@@ -107,15 +106,17 @@ std::string_view LineReader::LongLine() {
     const std::size_t take = std::min(stop - next, prefix_.keep - kept);
     std::memmove(data + kept, data + next, take);
     kept += take;
-    if (lf != nullptr) {
-      begin_ = stop + 1;
+    if (lineEnd != kNoLineEnd) {
+      PassLineEnd(data, lineEnd);
       return std::string_view(data, kept);
     }
     if (endOfInput_) {
+      lineEnd_ = {};
       begin_ = end_ = kept;
       return std::string_view(data, kept);
     }
     next = end_ = kept;
+    if (undecided) data[end_++] = '\r';
     Fill();
   }
 }

@@ -12,7 +12,8 @@ namespace normcalc::cli {
 // (fewer when that would split a UTF-8 character) and "...".
 inline constexpr std::size_t kQuotedTextLimit = 40;
 
-// "text" with control bytes as \t, \r, \n, \0 or \xHH, and " and \ escaped.
+// "text" with control bytes (C0 and C1) as \t, \r, \n, \0 or \xHH, bytes that
+// are not UTF-8 as \xHH, and " and \ escaped.
 std::string QuoteForMessage(std::string_view text);
 
 }  // namespace normcalc::cli

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "message_quote.h"
+#include "option_checks.h"
 
 namespace normcalc::cli {
 
@@ -47,7 +48,9 @@ const CLI::Validator kDecimalMarkCheck(
 const CLI::Validator kDelimiterCheck(
     [](std::string& value) -> std::string {
       if (value.size() != 1) return "takes one character (one byte), not " + QuoteForMessage(value);
-      if (value[0] == '\n') return "a line feed ends the line; it cannot separate fields";
+      if (value[0] == '\n' || value[0] == '\r') {
+        return "a line feed or carriage return ends the line; it cannot separate fields";
+      }
       return {};
     },
     "");
@@ -240,7 +243,7 @@ class OptionsParser::CommandLine {
     sub.add_option("--field", parsed_.options.field,
                    "convert the Nth field of each line (from 1) instead of the whole line")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, kMaxField).description(""))
+        ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_option("--delimiter", parsed_.delimiterText,
                    "the character that separates fields (default: tab)")

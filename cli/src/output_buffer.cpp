@@ -1,5 +1,6 @@
 #include "output_buffer.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +11,40 @@
 
 namespace normcalc::cli {
 
+namespace {
+
+// Writes what it can of bytes to fd and returns how much, or -1 with errno
+// set for a failure that waiting cannot mend. A descriptor set non-blocking by
+// whoever shares it (a pipe whose reader is slow) reports that it is full; the
+// tool waits until it takes more, since a slow reader is no reason to fail.
+ssize_t WriteSome(int fd, std::string_view bytes) {
+  for (;;) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written >= 0) return written;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    pollfd ready{fd, POLLOUT, 0};
+    if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+  }
+}
+
+}  // namespace
+
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw Exception(std::string("cannot write output: ") + std::strerror(errno));
-    }
+    const ssize_t written = WriteSome(fd, bytes);
+    if (written < 0) throw Exception(std::string("cannot write output: ") + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void WriteMessage(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = WriteSome(fd, bytes);
+    // Standard error is where a failure would be told; when it cannot be
+    // written there is nowhere left to tell it, and the exit status still
+    // says that something failed. The conversions go on.
+    if (written < 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }

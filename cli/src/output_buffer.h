@@ -38,8 +38,12 @@ class OutputBuffer {
   std::size_t used_ = 0;
 };
 
-// Writes all of bytes to fd at once, without buffering. Raises Exception when
-// the write fails.
+// Writes all of bytes to fd at once, without buffering, waiting while fd is
+// a full non-blocking pipe. Raises Exception when the write fails.
 void WriteAll(int fd, std::string_view bytes);
+
+// Writes a message to fd (standard error) as WriteAll does, but a failure to
+// write it ends only the message, never the run.
+void WriteMessage(int fd, std::string_view bytes);
 
 }  // namespace normcalc::cli

@@ -19,8 +19,8 @@ int ReportUsageError(const UsageError& error, Streams streams) {
   const std::string help = error.CommandName().empty()
                                ? "normcalc-cli --help"
                                : "normcalc-cli " + error.CommandName() + " --help";
-  WriteAll(streams.err,
-           "normcalc-cli: " + error.Message() + "\nTry '" + help + "' for more information.\n");
+  WriteMessage(streams.err,
+               "normcalc-cli: " + error.Message() + "\nTry '" + help + "' for more information.\n");
   return kExitUsageError;
 }
 
@@ -49,7 +49,7 @@ int RunCommand(const Options& options, Streams streams, LineReader& reader) {
   } catch (const Exception& error) {
     // Reading or writing a stream failed, or a line was longer than --field and
     // --append hold; the lines before it have been handled.
-    WriteAll(streams.err, "normcalc-cli: " + error.Message() + "\n");
+    WriteMessage(streams.err, "normcalc-cli: " + error.Message() + "\n");
     return kExitFailure;
   }
 }

@@ -69,7 +69,7 @@ TEST(NormalCli, FailedLineLeavesAnEmptyLineReportsItsTextAndTheBoxTextAndGoesOn)
   EXPECT_EQ(p2x.exitStatus, kSomeLineFailed);
 }
 
-TEST(NormalCli, OnlyLineFeedEndsALine) {
+TEST(NormalCli, LineFeedCrLfAndALoneCrEachEndALine) {
   struct LineCase {
     std::string input;
     std::string printed;
@@ -78,8 +78,12 @@ TEST(NormalCli, OnlyLineFeedEndsALine) {
       {"", ""},
       {"\n", "0\n"},
       {"1\n0.74", "0.341344279839592\n0.270349535532154\n"},  // last line without LF
-      {"1\r0.74\n", "0.341344279839592\n"},                   // CR splits nothing
+      {"1\r0.74\r1\r", "0.341344279839592\n0.270349535532154\n0.341344279839592\n"},
       {"1\r\n\r\n", "0.341344279839592\n0\n"},
+      {"1\r\n0.74\r1\n0.74",
+       "0.341344279839592\n0.270349535532154\n0.341344279839592\n"
+       "0.270349535532154\n"},
+      {"1\n\r0.74", "0.341344279839592\n0\n0.270349535532154\n"},  // LF CR: two ends
       // A NUL is part of the line and ends the number: "1" is read, not "15".
       {std::string("1\0"
                    "5\n0.74\n",

@@ -93,7 +93,7 @@ TEST(NormalCliCommandLine, DecimalMarkIsNeverAByteThatReadsAsPartOfANumberOrALin
       {{"x2p", "--decimal-mark", "\xC3", "1"},
        "",
        "",
-       RefusedMark("\"\xC3\"", "it is not a single ASCII character"),
+       RefusedMark("\"\\xC3\"", "it is not a single ASCII character"),
        2},
       {{"x2p", "--decimal-mark", "，", "1"},
        "",

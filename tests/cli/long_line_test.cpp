@@ -25,7 +25,7 @@ TEST(NormalCliLongLine, LeadingWhitespaceOfAnyLengthIsSkippedAndTheNumberAfterIt
   // at its end still counts, so this is 1, not 10^4900.
   const std::string number = "1" + std::string(4900, '0') + "e-4900";
   std::string blanks;
-  for (std::size_t i = 0; blanks.size() < kTenMegabytes; ++i) blanks += " \t\v\f\r"[i % 5];
+  for (std::size_t i = 0; blanks.size() < kTenMegabytes; ++i) blanks += " \t\v\f"[i % 4];
   const CliRun run = RunCli({"x2p"}, blanks + number + "\n" + number + "\n1\n");
   EXPECT_EQ(run.out, "0.341344279839592\n0.341344279839592\n0.341344279839592\n");
   EXPECT_EQ(run.exitStatus, 0);

@@ -130,6 +130,68 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   return run;
 }
 
+CliRun RunCliWithoutErrorStream(const std::vector<std::string>& args, const std::string& input,
+                                ErrorStream errorStream) {
+  const TempDir dir;
+  WriteFile(dir.File("in"), input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, dir.File("in").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, dir.File("out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (errorStream == ErrorStream::kClosed) {
+    posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/full", O_WRONLY, 0);
+  }
+  pid_t pid = 0;
+  const int spawnError = SpawnCli(args, {}, actions, pid);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawnError != 0) throw std::runtime_error(std::string("spawn: ") + std::strerror(spawnError));
+  CliRun run;
+  run.exitStatus = WaitForExit(pid);
+  run.out = ReadFile(dir.File("out"));
+  return run;
+}
+
+CliRun RunCliIntoSlowNonBlockingPipe(const std::vector<std::string>& args,
+                                     const std::string& input) {
+  const TempDir dir;
+  WriteFile(dir.File("in"), input);
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // The flag belongs to the pipe's write end as an open file, which the tool
+  // inherits: its writes then fail with EAGAIN rather than wait.
+  ::fcntl(output[1], F_SETFL, ::fcntl(output[1], F_GETFL) | O_NONBLOCK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, dir.File("in").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, dir.File("err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawnError = SpawnCli(args, {}, actions, pid);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (spawnError != 0) {
+    ::close(output[0]);
+    throw std::runtime_error(std::string("spawn: ") + std::strerror(spawnError));
+  }
+  CliRun run;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(output[0], chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    run.out.append(chunk, static_cast<std::size_t>(got));
+    ::usleep(500);
+  }
+  ::close(output[0]);
+  run.exitStatus = WaitForExit(pid);
+  run.err = ReadFile(dir.File("err"));
+  return run;
+}
+
 CliSession::CliSession(const std::vector<std::string>& args) {
   // A write to a tool that has died must fail the test, not kill it.
   std::signal(SIGPIPE, SIG_IGN);

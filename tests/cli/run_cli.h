@@ -19,6 +19,18 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               const std::vector<std::string>& extraEnvironment = {});
 
+// Where the tool's standard error goes, for the runs where it cannot be written.
+enum class ErrorStream { kClosed, kFull };
+
+// RunCli with standard error closed, or on /dev/full; err stays empty.
+CliRun RunCliWithoutErrorStream(const std::vector<std::string>& args, const std::string& input,
+                                ErrorStream errorStream);
+
+// RunCli with standard output a pipe in non-blocking mode whose reader takes a
+// few KiB at a time with pauses between, so that the tool finds it full.
+CliRun RunCliIntoSlowNonBlockingPipe(const std::vector<std::string>& args,
+                                     const std::string& input);
+
 // The tool running with pipes on its standard input and output, for a test
 // that talks to it a line at a time; standard error goes to /dev/null.
 class CliSession {

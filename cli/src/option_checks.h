@@ -1,0 +1,20 @@
+// The checks on option values that more than one command declares. Each says
+// in plain words what the option takes and quotes the value as the tool's
+// messages quote texts, so that a stray escape byte or a megabyte of digits
+// never reaches the terminal as it is.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+namespace normcalc::cli {
+
+// A whole number in decimal digits from lowest to highest.
+CLI::Validator WholeNumberCheck(std::size_t lowest, std::size_t highest);
+
+// One of the words given.
+CLI::Validator OneOfCheck(std::initializer_list<const char*> words);
+
+}  // namespace normcalc::cli
