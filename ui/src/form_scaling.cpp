@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 

@@ -14,7 +14,7 @@
 // window has the same size on the screen either way (docs/high-dpi.md).
 #pragma once
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 class QWidget;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "ui_tform1.h"
 
 namespace normcalc {
