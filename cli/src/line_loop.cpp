@@ -8,6 +8,7 @@
 #include "line_reader.h"
 #include "message_quote.h"
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "normcalc/numtext_stages.h"
 #include "output_buffer.h"
 

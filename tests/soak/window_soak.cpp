@@ -20,6 +20,7 @@
 
 #include "error_box_probe.h"
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "offscreen_platform.h"
 #include "tapplication.h"
 #include "tform1.h"

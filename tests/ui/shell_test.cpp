@@ -12,10 +12,11 @@
 
 #include "error_box_probe.h"
 #include "event_guard.h"
-#include "main_routine.h"
+#include "normcalc/form.h"
 #include "normcalc/numtext.h"
 #include "offscreen_platform.h"
 #include "shown_form_test.h"
+#include "tapplication.h"
 #include "tform1.h"
 
 using normcalc::TApplication;

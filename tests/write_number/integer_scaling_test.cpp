@@ -1,10 +1,12 @@
 // ToDecimalForm scales most values in integers, where the scaling is one
 // product by a tabulated power, rather than by Extended arithmetic. Here it
-// is held to the Extended steps, written out again from the rule: estimate
-// the point position, scale to an 18-digit integer (correcting a decade
-// either way), then cut to the precision with half up on the first dropped
-// digit. Every precision, over powers of ten and their neighbours, the
-// values where rounding carries into a new decade, and random values.
+// is held to a model of the Extended steps in exact big-integer arithmetic,
+// not to Extended itself: estimate the point position, scale to an 18-digit
+// integer by the chain of tabulated powers (each product or quotient rounded
+// to 64 bits, nearest even), correct a decade either way, then cut to the
+// precision with half up on the first dropped digit. Every precision, over
+// powers of ten and their neighbours, the values where rounding carries into
+// a new decade, and random values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,73 +14,111 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
+#include "exact_arithmetic.h"
 #include "normcalc/numtext_stages.h"
 
 namespace {
 
 using normcalc::DecimalForm;
 using normcalc::Extended;
+namespace exact = normcalc::exact;
 
-DecimalForm ReferenceToDecimalForm(Extended value, int precision) {
-  DecimalForm form;
-  if (value.BiasedExponent() == 0) return form;
-  if (value.BiasedExponent() == Extended::kMaxBiasedExponent) {
-    if (value.Significand() == std::uint64_t{1} << 63) {
-      form.PointPosition = DecimalForm::kInfinity;
-      form.SignMinus = value.SignBit();
-    } else {
-      form.PointPosition = DecimalForm::kNaN;
-    }
-    return form;
+constexpr int kIntegerDigits = 18;
+
+// The tabulated 10^n: the extended value nearest to it, made once.
+const exact::Binary& TabulatedPower(int n) {
+  static std::map<int, exact::Binary> powers;
+  auto [entry, made] = powers.try_emplace(n);
+  if (made) entry->second = exact::NearestExtendedPowerOf10(n);
+  return entry->second;
+}
+
+// |value| * 10^power by the chain the writer uses: the power's last five
+// bits, then its next four times 32, then the rest times 512, each factor the
+// tabulated power and each step rounded to 64 bits.
+exact::Binary Scale(exact::Binary value, int power) {
+  const bool divide = power < 0;
+  const int magnitude = divide ? -power : power;
+  const auto apply = [&](int n) {
+    const exact::Binary& factor = TabulatedPower(n);
+    value = divide ? exact::Round(value.significand, factor.significand,
+                                  value.exponent - factor.exponent, exact::kExtendedBits)
+                   : exact::ExtendedProduct(value, factor);
+  };
+  if (magnitude == 0) return value;
+  apply(magnitude % 32);
+  if (magnitude >= 32 && (magnitude / 32) % 16 != 0) apply(32 * ((magnitude / 32) % 16));
+  if (magnitude >= 512) apply(512 * (magnitude / 512));
+  return value;
+}
+
+// The integer nearest to value, ties to even.
+std::uint64_t NearestInteger(const exact::Binary& value) {
+  if (value.exponent >= 0) {
+    return static_cast<std::uint64_t>(exact::cpp_int(value.significand << value.exponent));
   }
-  const Extended ten = Extended::FromDouble(10);
-  const Extended tenTo17 = Extended::FromDouble(1e17);  // exact
-  const Extended tenTo18 = Extended::FromDouble(1e18);  // exact
+  const int fractionBits = -value.exponent;
+  exact::cpp_int integer = value.significand >> fractionBits;
+  const exact::cpp_int rest = value.significand - (integer << fractionBits);
+  const exact::cpp_int half = exact::cpp_int(1) << (fractionBits - 1);
+  if (rest > half || (rest == half && (integer & 1) != 0)) ++integer;
+  return static_cast<std::uint64_t>(integer);
+}
+
+// The 18-digit integer and the point position of a finite non-zero value.
+struct Scaled {
+  std::uint64_t integer;
+  int pointPosition;
+};
+
+Scaled ScaledToEighteenDigits(Extended value) {
+  constexpr std::uint64_t kTenTo17 = 100'000'000'000'000'000;
+  constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+  const exact::Binary magnitude{value.Significand(),
+                                value.BiasedExponent() - Extended::kExponentBias - 63};
+  // 19728 / 65536 lies just below log10(2): the estimate is at most one decade
+  // off, and the corrections below put it right.
   const std::int32_t binaryExponent = value.BiasedExponent() - Extended::kExponentBias;
   int pointPosition = static_cast<int>((binaryExponent * 19728) >> 16) + 1;
-  const Extended magnitude = value.Abs();
-  Extended scaled = normcalc::ScaleByPowerOfTen(magnitude, 18 - pointPosition).RoundToInteger();
-  if (scaled >= tenTo18) {
-    scaled = (scaled / ten).RoundToInteger();
+  std::uint64_t integer = NearestInteger(Scale(magnitude, kIntegerDigits - pointPosition));
+  if (integer >= kTenTo18) {
+    // The integer divided by ten in one rounded division, then made an integer.
+    integer = NearestInteger(exact::Round(integer, 10, 0, exact::kExtendedBits));
     ++pointPosition;
-  } else if (scaled < tenTo17) {
+  } else if (integer < kTenTo17) {
     --pointPosition;
-    scaled = normcalc::ScaleByPowerOfTen(magnitude, 18 - pointPosition).RoundToInteger();
+    integer = NearestInteger(Scale(magnitude, kIntegerDigits - pointPosition));
   }
-  // The integer's 18 digits, from its exponent and significand.
-  const int exponent = scaled.BiasedExponent() - Extended::kExponentBias;
-  std::uint64_t integer = 0;
-  if (!scaled.IsZero() && exponent >= 0) {
-    integer = exponent > 63 ? UINT64_MAX : scaled.Significand() >> (63 - exponent);
-  }
-  char digits[18];
-  for (int i = 17; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  }
-  int kept = precision;
-  if (precision < 18 && digits[precision] >= '5') {
-    int last = precision - 1;
-    while (last >= 0 && digits[last] == '9') --last;
-    if (last < 0) {
-      digits[0] = '1';
-      kept = 1;
-      ++pointPosition;
-    } else {
-      ++digits[last];
-      kept = last + 1;
-    }
-  } else {
-    while (kept > 0 && digits[kept - 1] == '0') --kept;
-  }
+  return {integer, pointPosition};
+}
+
+// The 18-digit integer cut to `precision` digits, half up on the value of all
+// the dropped digits against one half of the last kept one: the integer
+// already carries the rounding of everything below it.
+DecimalForm CutToPrecision(Scaled scaled, int precision, bool signMinus) {
+  std::uint64_t dropped = 1;
+  for (int i = precision; i < kIntegerDigits; ++i) dropped *= 10;
+  std::uint64_t kept = scaled.integer / dropped;
+  if (precision < kIntegerDigits && scaled.integer % dropped >= dropped / 2) ++kept;
+  std::string digits = std::to_string(kept);
+  int pointPosition = scaled.pointPosition;
+  if (static_cast<int>(digits.size()) > precision) ++pointPosition;  // carried into a new decade
+  digits.erase(digits.find_last_not_of('0') + 1);
+  DecimalForm form;
   form.PointPosition = static_cast<std::int16_t>(pointPosition);
-  form.SignMinus = value.SignBit();
-  std::copy(digits, digits + kept, form.DigitString);
-  form.DigitString[kept] = '\0';
+  form.SignMinus = signMinus;
+  std::copy(digits.begin(), digits.end(), form.DigitString);
+  form.DigitString[digits.size()] = '\0';
   return form;
+}
+
+// Zero, infinity and NaN need no scaling.
+bool IsSpecial(Extended value) {
+  return value.BiasedExponent() == 0 || value.BiasedExponent() == Extended::kMaxBiasedExponent;
 }
 
 std::string Describe(const DecimalForm& form) {
@@ -87,9 +127,11 @@ std::string Describe(const DecimalForm& form) {
 }
 
 bool Agrees(Extended value) {
-  for (int precision = 2; precision <= 18; ++precision) {
+  if (IsSpecial(value)) return true;  // to_decimal_form_test holds these
+  const Scaled scaled = ScaledToEighteenDigits(value);
+  for (int precision = 2; precision <= kIntegerDigits; ++precision) {
     const DecimalForm form = normcalc::ToDecimalForm(value, precision);
-    const DecimalForm expected = ReferenceToDecimalForm(value, precision);
+    const DecimalForm expected = CutToPrecision(scaled, precision, value.SignBit());
     const bool same = form.PointPosition == expected.PointPosition &&
                       form.SignMinus == expected.SignMinus &&
                       std::strcmp(form.DigitString, expected.DigitString) == 0;

@@ -113,7 +113,7 @@ def cpp_source(form, source_name):
     lines = [
         f"// Made by tools/generate/generate_form_description.py from {source_name} at build",
         "// time; edit the form description, not this file.",
-        '#include "normcalc/core.h"',
+        '#include "normcalc/form.h"',
         "",
         "namespace normcalc {",
         "",

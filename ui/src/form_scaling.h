@@ -1,10 +1,9 @@
-// The creation-time scaling of a form description.
+// The form laid out by its description when it is created.
 //
-// A description is made at a number of pixels per inch (the form's dynamic
-// property PixelsPerInch) for a form font whose "0" measures TextHeight pixels
-// high; FontHeight on the form and on any control with a font of its own gives
-// that font's character height in pixels; Left, Top, Width and Height are the
-// form's outer geometry.
+// The widgets come from tform1.ui through uic; their places, sizes, fonts,
+// texts and tab order come from the description every window of the
+// calculator uses (Form1Description), so that this window cannot drift from
+// the others.
 //
 // Pixels here are Qt's device-independent pixels. Qt itself maps them to the
 // screen by the desktop's scale factor, so on a scaled screen the pixels per
@@ -14,19 +13,19 @@
 // window has the same size on the screen either way (docs/high-dpi.md).
 #pragma once
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 class QWidget;
 
 namespace normcalc {
 
-// Sets the pixel sizes of the form's and the controls' fonts for a screen of
-// screenPixelsPerInch, measures "0" in the form's font and, when it differs
-// from TextHeight, scales every control on clientArea by measured/TextHeight.
-// Labels then take the size of their text. Returns the measured height.
-int ScaleForm(QWidget& form, QWidget& clientArea, int screenPixelsPerInch);
-
-// The form's outer geometry on a screen of screenPixelsPerInch.
-TBounds OuterBounds(const QWidget& form, int screenPixelsPerInch);
+// Gives the form its caption and its font for a screen of screenPixelsPerInch,
+// measures "0" in that font, and gives every described control on clientArea
+// (found by its name) its text, its font and its bounds scaled by
+// measured/textHeight; labels then take the size of their text. The controls
+// that take the focus are chained in the described tab order. Returns the
+// measured height.
+int LayOutForm(QWidget& form, QWidget& clientArea, const TFormDescription& description,
+               int screenPixelsPerInch);
 
 }  // namespace normcalc

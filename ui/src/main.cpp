@@ -1,5 +1,5 @@
 // normcalc: the calculator window for the standard normal distribution.
-#include "main_routine.h"
+#include "normcalc/form.h"
 #include "tapplication.h"
 #include "tform1.h"
 

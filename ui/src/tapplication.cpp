@@ -18,7 +18,7 @@
 #include <QScreen>
 
 #include "event_guard.h"
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "terror_box.h"
 
 namespace normcalc {
@@ -85,15 +85,7 @@ void TApplication::RequestQuit() {
 
 void TApplication::HandleEventError(std::exception_ptr error) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    return;
-  } catch (...) {
-    // Reported below, outside the handler, so that the box's event loop does
-    // not run with the exception still being handled.
-  }
-  ReportError(ReportableException(error));
+  if (const auto failure = ReportableEventError(error)) ReportError(*failure);
 }
 
 void TApplication::ReportError(const Exception& error) {

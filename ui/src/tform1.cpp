@@ -51,12 +51,12 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   QAccessible::installFactory(AccessibleForm);  // once: the same factory is not added twice
   setupUi(this);
   // Before anything is measured, so that the scaling measures the face drawn.
-  SubstituteDescribedFace(font().family());
+  SubstituteDescribedFace(FromUtf8(Form1Description.fontFace));
 
   // logicalDpiY is what Qt's own scaling of the screen left over: 96 under
   // the usual fractional scaling, so that it normally changes nothing here.
-  measuredTextHeight_ = ScaleForm(*this, *ClientArea, logicalDpiY());
-  outerBounds_ = OuterBounds(*this, logicalDpiY());
+  measuredTextHeight_ = LayOutForm(*this, *ClientArea, Form1Description, logicalDpiY());
+  outerBounds_ = ScaledFormBounds(Form1Description, logicalDpiY());
   // The form scrolls once the window is too small for the controls.
   ClientArea->setMinimumSize(ClientArea->childrenRect().bottomRight().x() + 1,
                              ClientArea->childrenRect().bottomRight().y() + 1);

@@ -1,6 +1,8 @@
-// TForm1: the calculator window. The controls and their places come from the
-// form description tform1.ui; this class adapts them to the core's form model,
-// so that EXIT and EXECUTE run the very commands the core's tests exercise.
+// TForm1: the calculator window. uic makes its controls from the form
+// description tform1.ui; their places, texts and tab order come from the
+// description every window uses (Form1Description). This class adapts them to
+// the core's form model, so that EXIT and EXECUTE run the very commands the
+// core's tests exercise.
 #pragma once
 
 #include <QScrollArea>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "ui_tform1.h"
 
 namespace normcalc {

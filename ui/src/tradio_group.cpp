@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "event_guard.h"
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 

@@ -5,9 +5,11 @@
 // the message is caught here and given to the page to show.
 #include <emscripten/bind.h>
 
+#include <exception>
 #include <string>
 
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 namespace {
@@ -21,6 +23,18 @@ struct TFormState {
   bool closeRequested = false;
 };
 
+// The error box: its text goes to the page, which shows the box.
+void ReportError(const Exception& error, TFormState& state) {
+  state.failed = true;
+  state.error = ErrorBoxText(error.Message());
+}
+
+// As in the desktop shells: an EAbort ends the command without a box; any
+// other failure is reported.
+void HandleEventError(std::exception_ptr error, TFormState& state) {
+  if (const auto failure = ReportableEventError(error)) ReportError(*failure, state);
+}
+
 TFormState Run(void (*command)(FormModel&), const TFormState& in) {
   MemoryForm form;
   form.itemIndex = in.itemIndex;
@@ -31,13 +45,10 @@ TFormState Run(void (*command)(FormModel&), const TFormState& in) {
   out.failed = false;
   try {
     command(form);
-  } catch (const EAbort&) {
-    // Ends the command without a box, as in the desktop shell.
-  } catch (const Exception& failure) {
-    // The boundary to the page: the page shows the box. What the command had
-    // written before it failed stays written, as in the desktop window.
-    out.failed = true;
-    out.error = ErrorBoxText(failure.Message());
+  } catch (...) {
+    // The boundary to the page. What the command had written before it
+    // failed stays written, as in the desktop window.
+    HandleEventError(std::current_exception(), out);
   }
   out.edit1 = form.edit1;
   out.edit2 = form.edit2;

@@ -5,17 +5,10 @@
 
 #include <exception>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "tapplication.h"
 #include "tform1.h"
 #include "wide_text.h"
-
-namespace {
-
-// The form the application shows; lives from CreateMainForm to the end.
-normcalc::TForm1* Form1 = nullptr;
-
-}  // namespace
 
 // The command line is not used.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -30,14 +23,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&controls);
   try {
     normcalc::TApplication application(instance);
-    // A failure while the main form is created or shown is reported in the
-    // error box and ends the program; the exit code is 0 in every case.
-    try {
-      application.CreateMainForm(Form1);
-      application.RunEventLoop();
-    } catch (...) {
-      application.ReportError(normcalc::ReportableException(std::current_exception()));
-    }
+    return normcalc::RunMainRoutine<normcalc::TForm1>(application);
   } catch (...) {
     // The application window itself could not be made: the same box, owned
     // by no window.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "wide_text.h"
 
 namespace normcalc {
@@ -134,14 +134,7 @@ void TApplication::RequestQuit() { PostQuitMessage(0); }
 
 void TApplication::HandleEventError(std::exception_ptr error) {
   if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-  const Exception failure = ReportableException(error);
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    return;
-  } catch (...) {
-  }
-  ReportError(failure);
+  if (const auto failure = ReportableEventError(error)) ReportError(*failure);
 }
 
 void TApplication::ReportError(const Exception& error) {

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "normcalc/numtext.h"
@@ -36,13 +37,15 @@ class TApplication final {
 
   // Constructs the form with its window created and hidden, owned by the
   // application window, and makes it the main form. When the construction
-  // throws, form stays nullptr and the exception propagates.
+  // throws, there is no main form and the exception propagates. A program has
+  // one main form.
   template <class FormClass>
-  void CreateMainForm(FormClass*& form) {
-    form = nullptr;
-    auto created = std::make_unique<FormClass>(*this);
-    form = created.get();
-    mainForm_ = std::move(created);
+  FormClass& CreateMainForm() {
+    if (mainForm_) throw std::logic_error("the main form exists already");
+    auto form = std::make_unique<FormClass>(*this);
+    FormClass& created = *form;
+    mainForm_ = std::move(form);
+    return created;
   }
 
   // Shows the main form as the show command says and dispatches messages until
@@ -63,6 +66,7 @@ class TApplication final {
   void Restore();
 
   std::wstring ApplicationTitle() const;
+  TForm* MainForm() const { return mainForm_.get(); }
   HWND Handle() const { return handle_; }
   HICON Icon() const { return icon_; }
   HINSTANCE ModuleInstance() const { return instance_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "wide_text.h"
 
 namespace normcalc {

@@ -1,4 +1,4 @@
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 

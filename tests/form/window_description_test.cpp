@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 namespace {

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 namespace {
@@ -57,6 +58,27 @@ TEST(ReportableException, KeepsTheSystemsMessagesAndEmptiesAnyOther) {
   EXPECT_EQ(ReportableException(std::make_exception_ptr(Exception("abc"))).Message(), "abc");
   EXPECT_EQ(ReportableException(std::make_exception_ptr(std::runtime_error("abc"))).Message(), "");
   EXPECT_EQ(ReportableException(std::make_exception_ptr(42)).Message(), "");
+}
+
+// What ends an event: an EAbort silently, anything else in the error box as
+// ReportableException gives it, in every shell alike.
+TEST(ReportableEventError, IsNothingForAnEAbortAndTheReportableFailureOtherwise) {
+  const struct {
+    std::exception_ptr error;
+    bool reported;
+    std::string message;
+  } cases[] = {
+      {std::make_exception_ptr(EAbort()), false, ""},
+      {std::make_exception_ptr(Exception("abc")), true, "abc"},
+      {std::make_exception_ptr(EInvalidOp()), true, "不正な浮動小数点数演算命令"},
+      {std::make_exception_ptr(Exception("")), true, ""},
+      {std::make_exception_ptr(std::runtime_error("abc")), true, ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Exception> failure = ReportableEventError(c.error);
+    ASSERT_EQ(failure.has_value(), c.reported) << c.message;
+    EXPECT_EQ(failure.value_or(Exception("(none)")).Message(), c.reported ? c.message : "(none)");
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "normcalc/core.h"
+#include "normcalc/form.h"
 
 namespace normcalc {
 
@@ -24,6 +24,18 @@ Exception ReportableException(std::exception_ptr error) {
   } catch (...) {
     return Exception("");
   }
+}
+
+std::optional<Exception> ReportableEventError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return std::nullopt;
+  } catch (...) {
+    // Reported by the caller once this handler is left, so that the error
+    // box's own event loop never runs with the exception still being handled.
+  }
+  return ReportableException(error);
 }
 
 }  // namespace normcalc
