@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
@@ -78,6 +79,72 @@ def wait_ready(driver):
 def open_page(driver, url=None):
     driver.get(url or page_url())
     wait_ready(driver)
+
+
+def png_pixels(png):
+    """The rows of (r, g, b) pixels of an 8-bit, non-interlaced RGB or RGBA PNG,
+    as Chromium's screenshots are."""
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, chunks, header = 8, [], None
+    while pos < len(png):
+        length = int.from_bytes(png[pos:pos + 4], "big")
+        kind, body = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
+    depth, colour, interlace = header[8], header[9], header[12]
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"PNG of depth {depth}, colour type {colour}, interlace {interlace}")
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * step
+    previous = bytearray(stride)
+    rows = []
+    for row in range(height):
+        kind = raw[row * (stride + 1)]
+        line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = previous[i]
+            c = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, step)])
+        previous = line
+    return rows
+
+
+def count_colour(rows, colour, outside=None):
+    """How many pixels have the colour, leaving out the CSS-pixel rectangle
+    `outside` (a WebDriver rect) when given; screenshots here are at one
+    device pixel per CSS pixel."""
+    count = 0
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel == colour and not (
+                outside
+                and outside["x"] <= x < outside["x"] + outside["width"]
+                and outside["y"] <= y < outside["y"] + outside["height"]
+            ):
+                count += 1
+    return count
+
+
+# The window's face colour (#ece9d8): wherever the window is drawn, there is
+# much of it; the page around the window has none.
+WINDOW_FACE = (0xEC, 0xE9, 0xD8)
 
 
 def native_cli(command, texts):
@@ -362,14 +429,14 @@ class Keyboard(PageCase):
                     self.press(key)
                 self.assertEqual(self.value("Edit2"), "")
                 self.assertEqual(self.value("Edit1"), "1")
-                self.assertFalse(self.el("Form1").get_property("hidden"))
+                self.assertTrue(self.el("Form1").is_displayed())
                 self.assertEqual(self.active_id(), focus)
 
     def test_enter_at_start_clicks_exit_and_shows_the_form_closed(self):
         # A tab with history of its own may not be closed by the page.
         self.driver.execute_script("history.pushState(null, '', location.href)")
         self.press(Keys.ENTER)
-        self.assertTrue(self.el("Form1").get_property("hidden"))
+        self.assertFalse(self.el("Form1").is_displayed())
         self.assertTrue(self.el("Closed").is_displayed())
         self.assertEqual(self.active_id(), "Reopen")
         self.press(Keys.ENTER)  # open a new form
@@ -398,6 +465,40 @@ class Keyboard(PageCase):
         )
         self.el("Button2").click()
         self.assertEqual(self.value("Edit2"), "0,341344279839592")
+
+
+class Closing(PageCase):
+    CONTROLS = ["Form1", "Button1", "Button2", "Edit1", "Edit2", "RadioGroup1_0", "RadioGroup1_1", "Label3"]
+
+    def test_exit_takes_the_window_off_the_screen_and_offers_to_open_it_again(self):
+        d = self.driver
+        d.execute_script("history.pushState(null, '', location.href)")
+        face_before = count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE)
+        self.assertGreater(face_before, 20000)  # the 397 x 231 window, mostly face
+        execute_at = self.el("Button2").rect
+        self.el("Button1").click()
+
+        for element_id in self.CONTROLS:
+            with self.subTest(element=element_id):
+                self.assertFalse(self.el(element_id).is_displayed())
+        notice = self.el("Closed")
+        self.assertTrue(notice.is_displayed())
+        # The notice's own button is drawn in the face colour; nothing else is.
+        shot = d.get_screenshot_as_png()
+        pathlib.Path(ARGS.screenshots, "closed.png").write_bytes(shot)
+        self.assertEqual(count_colour(png_pixels(shot), WINDOW_FACE, outside=notice.rect), 0)
+        self.assertIn("normcalc is closed", notice.text)
+        # Where EXECUTE stood, the page answers nothing.
+        hit = d.execute_script(
+            "const e = document.elementFromPoint(arguments[0], arguments[1]);"
+            "return e ? e.closest('#Form1') !== null : false",
+            execute_at["x"] + execute_at["width"] / 2, execute_at["y"] + execute_at["height"] / 2)
+        self.assertFalse(hit)
+
+        self.el("Reopen").click()
+        self.assertTrue(self.el("Form1").is_displayed())
+        self.assertFalse(notice.is_displayed())
+        self.assertGreater(count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE), 20000)
 
 
 class GermanLocale(PageCase):
@@ -457,6 +558,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--cli", required=True, help="the x86-64 normcalc-cli")
+    parser.add_argument("--screenshots", default=tempfile.gettempdir(),
+                        help="where the screenshots the tests take are left, to be looked at")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
