@@ -35,21 +35,34 @@ OVERFLOW = "浮動小数点数のオーバーフロー."
 INVALID_OP = "不正な浮動小数点数演算命令."
 
 
-def start_browser(language="en-US"):
+# A phone as Chromium emulates one: 360 x 740 CSS pixels at 3 device pixels
+# each, with touch.
+PHONE = {
+    "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 3.0, "touch": True},
+    "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
+    "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36",
+}
+
+
+def start_browser(language="en-US", mobile=None, window_size="600,400"):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in (
         "--headless",
         "--no-sandbox",
         "--disable-gpu",
+        "--disable-quic",
         "--disable-background-networking",
         "--disable-component-update",
         "--disable-sync",
         "--no-first-run",
+        "--hide-scrollbars",
         f"--lang={language}",
-        "--window-size=600,400",
+        f"--window-size={window_size}",
     ):
         options.add_argument(flag)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", mobile)
     profile = tempfile.mkdtemp(prefix="normcalc-chromium-")
     options.add_argument(f"--user-data-dir={profile}")
     options.add_experimental_option("prefs", {"intl.accept_languages": language})
@@ -163,10 +176,11 @@ def native_cli(command, texts):
 
 class PageCase(unittest.TestCase):
     language = "en-US"
+    mobile = None
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = start_browser(cls.language)
+        cls.driver = start_browser(cls.language, cls.mobile)
 
     @classmethod
     def tearDownClass(cls):
@@ -499,6 +513,68 @@ class Closing(PageCase):
         self.assertTrue(self.el("Form1").is_displayed())
         self.assertFalse(notice.is_displayed())
         self.assertGreater(count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE), 20000)
+
+
+class Phone(PageCase):
+    mobile = PHONE
+    # The controls in the order the window is read, row by row; one column
+    # on a phone shows them in this order from top to bottom.
+    READING_ORDER = ["Label3", "Button1", "Button2", "RadioGroup1", "Label1", "Edit1", "Edit2"]
+    TARGETS = ["CloseBox", "Button1", "Button2", "Edit1", "Edit2", "RadioGroup1_0_item", "RadioGroup1_1_item"]
+
+    def viewport(self, width, height=740):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+
+    def tearDown(self):
+        self.viewport(360)
+
+    def sideways_overflow(self):
+        return self.driver.execute_script(
+            "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+
+    def test_one_column_for_touch_with_no_sideways_scrolling(self):
+        d = self.driver
+        self.assertEqual(d.execute_script("return [innerWidth, devicePixelRatio]"), [360, 3])
+        self.assertEqual(self.sideways_overflow(), 0)
+        tops = [self.el(name).rect["y"] for name in self.READING_ORDER]
+        self.assertEqual(tops, sorted(tops))
+        self.assertEqual(len(set(tops)), len(tops), "one control a row")
+        for name in self.TARGETS:
+            rect = self.el(name).rect
+            with self.subTest(target=name):
+                self.assertGreaterEqual(min(rect["width"], rect["height"]), 24)
+        # A radio item is a target as a whole: a tap on its text selects it.
+        self.el("RadioGroup1_1_item").click()
+        self.assertTrue(self.el("RadioGroup1_1").is_selected())
+        for box in ("Edit1", "Edit2"):
+            with self.subTest(box=box):
+                self.assertEqual(self.el(box).get_attribute("inputmode"), "decimal")
+                self.assertGreaterEqual(float(self.el(box).value_of_css_property("font-size")[:-2]), 16)
+        for width in (320, 390):
+            with self.subTest(width=width):
+                self.viewport(width, 844)
+                self.assertEqual(self.sideways_overflow(), 0)
+                self.assertLessEqual(self.el("Form1").rect["width"], width)
+
+    def test_the_p_box_shows_its_whole_answer_and_the_page_computes(self):
+        self.type_into("Edit1", "0.000001")
+        self.el("Button2").click()
+        self.assertEqual(self.value("Edit2"), "3.98892280401339E-7")
+        widths = self.driver.execute_script(
+            "const box = document.getElementById('Edit2'); return [box.scrollWidth, box.clientWidth]")
+        self.assertLessEqual(widths[0], widths[1])
+        pathlib.Path(ARGS.screenshots, "phone.png").write_bytes(self.driver.get_screenshot_as_png())
+
+    def test_where_the_window_fits_it_keeps_its_own_layout(self):
+        form = json.loads(self.el("FormDescription").get_attribute("textContent"))
+        for width in (form["width"], 412):
+            with self.subTest(width=width):
+                self.viewport(width)
+                rect = self.el("Form1").rect
+                self.assertEqual((rect["width"], rect["height"]), (form["width"], form["height"]))
+                self.assertEqual(self.sideways_overflow(), 0)
+                self.assertEqual(self.el("Edit1").value_of_css_property("position"), "absolute")
 
 
 class GermanLocale(PageCase):

@@ -26,10 +26,19 @@ def data_url(mime, data):
 
 
 def bounds_css(control):
+    # As custom properties: the window's own layout places the control by
+    # them, and the one-column layout of a narrow screen leaves them aside.
     return (
-        f"left: {control['left']}px; top: {control['top']}px; "
-        f"width: {control['width']}px; height: {control['height']}px;"
+        f"--left: {control['left']}px; --top: {control['top']}px; "
+        f"--width: {control['width']}px; --height: {control['height']}px;"
     )
+
+
+def reading_order(controls):
+    """Each control's place when the window is read row by row, top to bottom
+    and left to right: the order of the one-column layout."""
+    ranked = sorted(controls, key=lambda c: (c["top"], c["left"]))
+    return {c["name"]: index for index, c in enumerate(ranked)}
 
 
 def control_markup(control):
@@ -40,8 +49,8 @@ def control_markup(control):
         return f'<button id="{name}" type="button">{text}</button>'
     if kind == "Edit":
         return (
-            f'<input id="{name}" type="text" value="{text}" autocomplete="off" '
-            'spellcheck="false" autocapitalize="off">'
+            f'<input id="{name}" type="text" value="{text}" inputmode="decimal" '
+            'autocomplete="off" spellcheck="false" autocapitalize="off">'
         )
     if kind == "RadioGroup":
         items = []
@@ -70,7 +79,7 @@ def label_markup(control, controls_by_position):
             and other["top"] == control["top"]
             and 0 <= other["left"] - right <= 16
         ):
-            return f'<label id="{name}" class="label" for="{other["name"]}">{text}</label>'
+            return f'<label id="{name}" class="label box-label" for="{other["name"]}">{text}</label>'
     return f'<div id="{name}" class="label">{text}</div>'
 
 
@@ -78,8 +87,8 @@ def label_css(control):
     style = "italic" if control["italic"] else "normal"
     weight = "bold" if control["bold"] else "normal"
     return (
-        f"left: {control['left']}px; top: {control['top']}px; "
-        f"font-size: {control['fontHeight']}px; font-weight: {weight}; font-style: {style};"
+        f"--left: {control['left']}px; --top: {control['top']}px; "
+        f"--font-size: {control['fontHeight']}px; font-weight: {weight}; font-style: {style};"
     )
 
 
@@ -101,14 +110,21 @@ def main():
     if len(labels) + len(focusable) != len(controls):
         raise ValueError("every control must be a label or take the focus")
 
+    style = (page_dir / "page.css").read_text(encoding="utf-8")
+    # The page's style changes to one column where the window does not fit.
+    narrow = f"(width < {form['width']}px)"
+    if narrow not in style:
+        raise ValueError(f"page.css has no media query {narrow} for a window {form['width']} wide")
+
     css = [f"/* Designed at {form['pixelsPerInch']} pixels per inch: CSS pixels. */"]
     css.append(
-        f".window {{ width: {form['width']}px; height: {form['height']}px; }}\n"
-        f".client {{ font-size: {form['fontHeight']}px; }}"
+        f":root {{ --form-width: {form['width']}px; --form-height: {form['height']}px; "
+        f"--form-font-height: {form['fontHeight']}px; }}"
     )
+    order = reading_order(controls)
     for control in controls:
         rule = label_css(control) if control["kind"] == "Label" else bounds_css(control)
-        css.append(f"#{control['name']} {{ {rule} }}")
+        css.append(f"#{control['name']} {{ {rule} --reading-order: {order[control['name']]}; }}")
 
     markup = [label_markup(c, controls) for c in labels]
     markup += [control_markup(c) for c in focusable]
@@ -126,7 +142,7 @@ def main():
         "CAPTION": html.escape(form["caption"]),
         "ICON": data_url("image/svg+xml", pathlib.Path(args.icon).read_bytes()),
         "FONT": data_url("font/woff2", pathlib.Path(args.font).read_bytes()),
-        "STYLE": (page_dir / "page.css").read_text(encoding="utf-8"),
+        "STYLE": style,
         "LAYOUT": "\n".join(css),
         "CONTROLS": "\n".join(markup),
         "DESCRIPTION": description,

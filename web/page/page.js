@@ -40,11 +40,13 @@
     return height;
   }
 
+  // The page's style places a control by these; the one-column layout of a
+  // narrow screen does without them.
   function place(element, bounds) {
-    element.style.left = `${bounds.left}px`;
-    element.style.top = `${bounds.top}px`;
-    element.style.width = `${bounds.width}px`;
-    element.style.height = `${bounds.height}px`;
+    element.style.setProperty("--left", `${bounds.left}px`);
+    element.style.setProperty("--top", `${bounds.top}px`);
+    element.style.setProperty("--width", `${bounds.width}px`);
+    element.style.setProperty("--height", `${bounds.height}px`);
   }
 
   // Scales every control as the desktop window does when its substitute face
@@ -57,9 +59,12 @@
       const element = byId(control.name);
       const bounds = calculator.scaledBounds(control, measured, designed);
       if (control.kind === "Label") {
-        element.style.left = `${bounds.left}px`;
-        element.style.top = `${bounds.top}px`;
-        element.style.fontSize = `${calculator.scaledFontHeight(control.fontHeight, measured, designed)}px`;
+        element.style.setProperty("--left", `${bounds.left}px`);
+        element.style.setProperty("--top", `${bounds.top}px`);
+        element.style.setProperty(
+          "--font-size",
+          `${calculator.scaledFontHeight(control.fontHeight, measured, designed)}px`,
+        );
       } else {
         place(element, bounds);
       }
