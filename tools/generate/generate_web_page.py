@@ -15,10 +15,15 @@ module starts.
 import argparse
 import base64
 import gzip
+import hashlib
 import html
 import json
 import pathlib
 import re
+
+
+# What a desktop window's edit box holds at most; a longer paste is cut there.
+EDIT_MAX_LENGTH = 32767
 
 
 def data_url(mime, data):
@@ -50,7 +55,8 @@ def control_markup(control):
     if kind == "Edit":
         return (
             f'<input id="{name}" type="text" value="{text}" inputmode="decimal" '
-            'autocomplete="off" spellcheck="false" autocapitalize="off">'
+            f'maxlength="{EDIT_MAX_LENGTH}" autocomplete="off" spellcheck="false" '
+            'autocapitalize="off">'
         )
     if kind == "RadioGroup":
         items = []
@@ -90,6 +96,37 @@ def label_css(control):
         f"--left: {control['left']}px; --top: {control['top']}px; "
         f"--font-size: {control['fontHeight']}px; font-weight: {weight}; font-style: {style};"
     )
+
+
+def sha256_source(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+
+
+def content_security_policy(page):
+    """The page's policy: its own inline scripts and style by hash, the
+    WebAssembly compile without eval, embedded data for font and images, and
+    nothing from anywhere else (the manifest and the offline worker come from
+    the page's own origin)."""
+    scripts = re.findall(r"<script>(.*?)</script>", page, flags=re.S)
+    styles = re.findall(r"<style>(.*?)</style>", page, flags=re.S)
+    if not scripts or not styles:
+        raise ValueError("the page has no inline script or style to allow")
+    return "; ".join([
+        "default-src 'none'",
+        "script-src " + " ".join(map(sha256_source, scripts)) + " 'wasm-unsafe-eval'",
+        "style-src " + " ".join(map(sha256_source, styles)),
+        "img-src data:",
+        "font-src data:",
+        "manifest-src 'self'",
+        "worker-src 'self'",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+
+
+def render(template, fields):
+    # One pass, so that nothing inserted is itself searched for markers.
+    return re.sub(r"\{\{([A-Z]+)\}\}", lambda m: fields[m.group(1)], template)
 
 
 def main():
@@ -153,11 +190,14 @@ def main():
         ).decode("ascii"),
         "SCRIPT": script,
     }
-    for key in fields:
+    for key in [*fields, "POLICY"]:
         if "{{" + key + "}}" not in template:
             raise ValueError(f"index.html has no {{{{{key}}}}}")
-    # One pass, so that nothing inserted is itself searched for markers.
-    page = re.sub(r"\{\{([A-Z]+)\}\}", lambda m: fields[m.group(1)], template)
+    # The policy holds hashes of the page's scripts and style, which do not
+    # depend on it: the page is written once without it to take them.
+    policy = content_security_policy(render(template, {**fields, "POLICY": ""}))
+    fields["POLICY"] = html.escape(policy, quote=False)  # it holds no double quote
+    page = render(template, fields)
     pathlib.Path(args.out).write_text(page, encoding="utf-8")
 
 

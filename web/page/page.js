@@ -17,6 +17,7 @@
   const errorText = byId("ErrorBoxText");
   const errorOk = byId("ErrorBoxOK");
   const closed = byId("Closed");
+  const cannotRun = byId("CannotRun");
   const reopen = byId("Reopen");
   const formFont = getComputedStyle(client).fontFamily;
 
@@ -105,16 +106,18 @@
       edit2: edit2.value,
       error: "",
       failed: false,
+      edit1Written: false,
+      edit2Written: false,
       closeRequested: false,
     };
   }
 
   function run(command) {
     const result = calculator[command](formState());
-    // Only a box whose text changed is written, so the caret of the other
-    // stays where the user left it.
-    if (edit1.value !== result.edit1) edit1.value = result.edit1;
-    if (edit2.value !== result.edit2) edit2.value = result.edit2;
+    // Only a box that the command wrote is written, so the caret of the other
+    // stays where the user left it and its text stays exactly as typed.
+    if (result.edit1Written) edit1.value = result.edit1;
+    if (result.edit2Written) edit2.value = result.edit2;
     if (result.failed) showError(result.error);
     if (result.closeRequested) closeForm();
   }
@@ -152,6 +155,11 @@
     closed.hidden = true;
     form.hidden = false;
     button1.focus();
+  }
+
+  function showCannotRun(reason) {
+    byId("CannotRunReason").textContent = reason;
+    cannotRun.hidden = false;
   }
 
   // --- Keyboard ---------------------------------------------------------------
@@ -193,6 +201,18 @@
 
   // --- Start -------------------------------------------------------------------
 
+  // Without these the calculator cannot start: the page says so instead of
+  // showing a window that never works.
+  const missing = [
+    ["WebAssembly", typeof WebAssembly === "object"],
+    ["DecompressionStream", typeof DecompressionStream === "function"],
+  ].filter(([, present]) => !present);
+  if (missing.length > 0) {
+    showCannotRun(`this browser lacks ${missing.map(([name]) => name).join(" and ")}`);
+    return;
+  }
+  form.hidden = false;
+
   document.addEventListener("keydown", onKeyDown);
   errorOk.addEventListener("click", () => errorBox.close());
   // A click in the box, or on the page behind it (which lands on the box),
@@ -227,8 +247,8 @@
       button1.focus();
     })
     .catch((error) => {
-      client.classList.add("ready");
-      client.textContent = `normcalc could not start: ${error}`;
+      form.hidden = true;
+      showCannotRun(String(error));
       throw error;
     });
 })();
