@@ -398,16 +398,31 @@ class ErrorBox(PageCase):
 
 
 class Keyboard(PageCase):
-    def test_tab_cycles_exit_mode_x_p_execute_and_shift_tab_goes_back(self):
-        order = ["Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2", "Button1"]
+    def test_tab_goes_exit_mode_x_p_execute_then_out_and_shift_tab_goes_back(self):
+        form = json.loads(self.el("FormDescription").get_attribute("textContent"))
+        stops = sorted((c for c in form["controls"] if c["tabOrder"] >= 0), key=lambda c: c["tabOrder"])
+        # The group's stop is its selected item.
+        order = [c["name"] if c["kind"] != "RadioGroup" else f"{c['name']}_0" for c in stops]
+        self.assertEqual(order, ["Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2"])
+        # Something to take the focus before and after the window, as the
+        # rest of a page (or the browser's own bar) would.
+        self.driver.execute_script(
+            "for (const [id, where] of [['Before', 'beforebegin'], ['After', 'afterend']]) {"
+            "  const b = document.createElement('button'); b.id = id; b.textContent = id;"
+            "  document.getElementById('Form1').insertAdjacentElement(where, b); }")
         self.assertEqual(self.active_id(), order[0])
         for expected in order[1:]:
             self.press(Keys.TAB)
             self.assertEqual(self.active_id(), expected)
+        self.press(Keys.TAB)
+        self.assertEqual(self.active_id(), "After")
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), order[-1])
         for expected in reversed(order[:-1]):
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
-        # The group's stop is its selected item.
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), "Before")
         self.select_mode(1)
         self.driver.execute_script("document.getElementById('Button1').focus()")
         self.press(Keys.TAB)
@@ -676,6 +691,115 @@ class Phone(PageCase):
                 self.assertEqual(self.el("Edit1").value_of_css_property("position"), "absolute")
 
 
+class Readers(PageCase):
+    def test_each_text_carries_its_language(self):
+        d = self.driver
+        self.assertEqual(d.find_element(By.TAG_NAME, "html").get_attribute("lang"), "en")
+        spoken = d.execute_script(
+            "return Array.from(document.querySelectorAll('#Form1 *'))"
+            ".filter((e) => e.childElementCount === 0 && e.textContent.trim())"
+            ".map((e) => [e.id || e.getAttribute('for') || e.tagName, e.textContent,"
+            " e.closest('[lang]').getAttribute('lang')])")
+        for element, text, language in spoken:
+            with self.subTest(element=element, text=text):
+                japanese = any("\u3000" <= c <= "\u9fff" for c in text)
+                self.assertEqual(language, "ja" if japanese else "en")
+        self.assertIn(["Label3", "標準正規分布N(0,1)\u3000", "ja"], spoken)
+        self.type_into("Edit1", "+NAN")
+        self.el("Button2").click()
+        self.assertEqual(self.el("ErrorBoxText").get_attribute("lang"), "ja")
+
+    def announced(self):
+        return WebDriverWait(self.driver, 5).until(
+            lambda d: d.execute_script("return document.getElementById('Announcer').textContent"))
+
+    def test_answers_are_announced_and_the_error_box_is_an_alert_that_gives_the_focus_back(self):
+        announcer = self.el("Announcer")
+        self.assertEqual((announcer.get_attribute("role"), announcer.get_attribute("aria-live")), ("status", "polite"))
+        self.type_into("Edit1", "1")
+        self.el("Button2").click()
+        self.assertEqual(self.announced(), "P= 0.341344279839592")
+        self.select_mode(1)
+        self.type_into("Edit2", "0.475")
+        self.el("Button2").click()
+        self.assertEqual(self.announced(), "X= 1.95997183815153")
+        self.type_into("Edit2", "2e4932")
+        self.el("Edit2").send_keys(Keys.TAB)
+        self.assertEqual(self.active_id(), "Button2")
+        self.press(Keys.SPACE)
+        box = self.el("ErrorBox")
+        self.assertEqual(box.get_attribute("role"), "alertdialog")
+        self.assertEqual(self.active_id(), "ErrorBoxOK")
+        self.press(Keys.ENTER)
+        self.assertEqual(self.active_id(), "Button2")
+
+    def ring_pixels(self, element_id):
+        """The pixels around a control, its ring's width and more, as drawn."""
+        rect = self.el(element_id).rect
+        rows = png_pixels(self.driver.get_screenshot_as_png())
+        top, left = int(rect["y"]) - 4, int(rect["x"]) - 4
+        return [row[left:left + int(rect["width"]) + 8] for row in rows[top:top + int(rect["height"]) + 8]]
+
+    def test_every_control_shows_a_ring_when_it_has_the_focus(self):
+        d = self.driver
+        for element_id in ("Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2"):
+            with self.subTest(control=element_id):
+                d.execute_script("document.getElementById('Label1').click(); document.activeElement.blur()")
+                unfocused = self.ring_pixels(element_id)
+                # By the keyboard, as a keyboard user meets it.
+                d.execute_script("document.getElementById(arguments[0]).focus()", element_id)
+                self.press(Keys.SHIFT)
+                self.assertEqual(self.active_id(), element_id)
+                focused = self.ring_pixels(element_id)
+                changed = sum(a != b for r1, r2 in zip(unfocused, focused) for a, b in zip(r1, r2))
+                self.assertGreater(changed, 20)
+
+
+class Accessibility(PageCase):
+    """axe-core's rules on the page in each of its states: no serious or
+    critical violation in any."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.axe = (pathlib.Path(ARGS.node_tools) / "node_modules/axe-core/axe.min.js").read_text()
+
+    def violations(self, state):
+        d = self.driver
+        d.execute_script(self.axe)
+        found = d.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document).then((r) => done(r.violations.map((v) => ({id: v.id, impact: v.impact,"
+            " nodes: v.nodes.map((n) => n.target.join(' '))}))), (e) => done(String(e)));")
+        self.assertIsInstance(found, list, found)
+        pathlib.Path(ARGS.screenshots, f"axe-{state}.json").write_text(json.dumps(found, indent=1))
+        return [v for v in found if v["impact"] in ("serious", "critical")]
+
+    def test_fresh_answered_error_and_closed(self):
+        d = self.driver
+        self.assertEqual(self.violations("fresh"), [])
+        self.type_into("Edit1", "1.96")
+        self.el("Button2").click()
+        self.assertEqual(self.violations("answered"), [])
+        self.type_into("Edit1", "+NAN")
+        self.el("Button2").click()
+        self.assertTrue(self.error_box_open())
+        self.assertEqual(self.violations("error"), [])
+        self.el("ErrorBoxOK").click()
+        d.execute_script("history.pushState(null, '', location.href)")
+        self.el("Button1").click()
+        self.assertTrue(self.el("Closed").is_displayed())
+        self.assertEqual(self.violations("closed"), [])
+
+
+class PhoneAccessibility(Accessibility):
+    mobile = PHONE
+
+    def test_fresh_answered_error_and_closed(self):
+        self.assertEqual(self.driver.execute_script("return innerWidth"), 360)
+        super().test_fresh_answered_error_and_closed()
+
+
 class GermanLocale(PageCase):
     language = "de-DE"
 
@@ -755,6 +879,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--cli", required=True, help="the x86-64 normcalc-cli")
+    parser.add_argument("--node-tools", required=True,
+                        help="a folder whose node_modules holds axe-core and lighthouse")
     parser.add_argument("--screenshots", default=tempfile.gettempdir(),
                         help="where the screenshots the tests take are left, to be looked at")
     ARGS, rest = parser.parse_known_args()

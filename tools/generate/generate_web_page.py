@@ -26,6 +26,17 @@ import re
 EDIT_MAX_LENGTH = 32767
 
 
+def lang(text):
+    """The lang attribute of a control's text: the page reads in English,
+    and the system's Japanese texts are marked as such, so that a screen
+    reader speaks each in its own language."""
+    japanese = any(
+        "\u3000" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" or "\uff00" <= c <= "\uffef"
+        for c in text
+    )
+    return ' lang="ja"' if japanese else ""
+
+
 def data_url(mime, data):
     return f"data:{mime};base64,{base64.b64encode(data).decode('ascii')}"
 
@@ -51,7 +62,7 @@ def control_markup(control):
     text = html.escape(control["text"])
     kind = control["kind"]
     if kind == "PushButton":
-        return f'<button id="{name}" type="button">{text}</button>'
+        return f'<button id="{name}" type="button"{lang(control["text"])}>{text}</button>'
     if kind == "Edit":
         return (
             f'<input id="{name}" type="text" value="{text}" inputmode="decimal" '
@@ -65,11 +76,11 @@ def control_markup(control):
             items.append(
                 f'<span class="radio-item" id="{name}_{index}_item">'
                 f'<input type="radio" id="{name}_{index}" name="{name}" value="{index}"{checked}>'
-                f'<label for="{name}_{index}">{html.escape(item)}</label></span>'
+                f'<label for="{name}_{index}"{lang(item)}>{html.escape(item)}</label></span>'
             )
         return (
             f'<fieldset id="{name}"><span class="group-frame" aria-hidden="true"></span>'
-            f"<legend>{text}</legend>{''.join(items)}</fieldset>"
+            f"<legend{lang(control['text'])}>{text}</legend>{''.join(items)}</fieldset>"
         )
     raise ValueError(f"{name}: no markup for a control of kind {kind}")
 
@@ -85,8 +96,11 @@ def label_markup(control, controls_by_position):
             and other["top"] == control["top"]
             and 0 <= other["left"] - right <= 16
         ):
-            return f'<label id="{name}" class="label box-label" for="{other["name"]}">{text}</label>'
-    return f'<div id="{name}" class="label">{text}</div>'
+            return (
+                f'<label id="{name}" class="label box-label" for="{other["name"]}"'
+                f'{lang(control["text"])}>{text}</label>'
+            )
+    return f'<div id="{name}" class="label"{lang(control["text"])}>{text}</div>'
 
 
 def label_css(control):
@@ -177,6 +191,7 @@ def main():
     fields = {
         "TITLE": html.escape(args.title),
         "CAPTION": html.escape(form["caption"]),
+        "CAPTIONLANG": lang(form["caption"]),
         "ICON": data_url("image/svg+xml", pathlib.Path(args.icon).read_bytes()),
         "FONT": data_url("font/woff2", pathlib.Path(args.font).read_bytes()),
         "STYLE": style,

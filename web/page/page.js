@@ -17,6 +17,7 @@
   const errorText = byId("ErrorBoxText");
   const errorOk = byId("ErrorBoxOK");
   const closed = byId("Closed");
+  const announcer = byId("Announcer");
   const cannotRun = byId("CannotRun");
   const reopen = byId("Reopen");
   const formFont = getComputedStyle(client).fontFamily;
@@ -118,13 +119,29 @@
     // stays where the user left it and its text stays exactly as typed.
     if (result.edit1Written) edit1.value = result.edit1;
     if (result.edit2Written) edit2.value = result.edit2;
+    if (command === "execute" && !result.failed) announceAnswer();
     if (result.failed) showError(result.error);
     if (result.closeRequested) closeForm();
   }
 
+  // The box the mode writes, named by its label ("P=" or "X="), and its text.
+  // The region is emptied first, so that the same answer twice is told twice.
+  function announceAnswer() {
+    const written = radios[1].checked ? edit1 : edit2;
+    const name = written.labels.length > 0 ? written.labels[0].textContent : written.id;
+    announcer.textContent = "";
+    requestAnimationFrame(() => {
+      announcer.textContent = `${name} ${written.value}`;
+    });
+  }
+
+  // The system's messages are Japanese; a reader should speak them so.
+  const japanese = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/u;
+
   function showError(text) {
     const returnFocus = document.activeElement;
     errorText.textContent = text;
+    errorText.lang = japanese.test(text) ? "ja" : "en";
     errorBox.addEventListener(
       "close",
       () => {
@@ -164,21 +181,6 @@
 
   // --- Keyboard ---------------------------------------------------------------
 
-  // The tab stops in order: EXIT, the mode group (its selected item), X, P,
-  // EXECUTE; Tab after the last comes back to the first.
-  function tabStops() {
-    const selected = radios.find((radio) => radio.checked) || radios[0];
-    return [button1, selected, edit1, edit2, button2];
-  }
-
-  function moveFocus(step) {
-    const stops = tabStops();
-    const active = document.activeElement;
-    let index = radios.includes(active) ? 1 : stops.indexOf(active);
-    if (index < 0) index = step > 0 ? -1 : 0;
-    stops[(index + step + stops.length) % stops.length].focus();
-  }
-
   function onKeyDown(event) {
     if (errorBox.open) {
       // The box has one button; Tab keeps the focus on it.
@@ -186,10 +188,11 @@
       return;
     }
     if (form.hidden || !client.classList.contains("ready")) return;
-    if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
-      event.preventDefault();
-      moveFocus(event.shiftKey ? -1 : 1);
-    } else if (event.key === "Enter" && (event.target === button1 || event.target === button2)) {
+    // Tab is the browser's: the controls stand in the document in the form's
+    // tab order (the page's generator puts them so), the group is one stop at
+    // its selected item, and after the last stop the focus goes on out of
+    // the window to the rest of the page.
+    if (event.key === "Enter" && (event.target === button1 || event.target === button2)) {
       // The browser would click a focused button on Enter with any modifier;
       // the window clicks it on a plain Enter only.
       event.preventDefault();
