@@ -232,6 +232,8 @@ class StartAndLayout(PageCase):
         self.assertEqual(self.value("Edit1"), "")
         self.assertEqual(self.value("Edit2"), "")
         self.assertEqual(self.active_id(), "Button1")
+        # Opened from disk, the page asks for nothing it cannot have.
+        self.assertEqual([e for e in d.get_log("browser") if e["level"] == "SEVERE"], [])
 
     def test_controls_carry_their_field_names_and_texts(self):
         d = self.driver
@@ -871,7 +873,67 @@ class FromALocalServer(PageCase):
         site = pathlib.Path(ARGS.site)
         for path in QuietHandler.requested:
             with self.subTest(path=path):
-                self.assertTrue((site / path.lstrip("/")).is_file())
+                served = site / path.lstrip("/")
+                self.assertTrue((served / "index.html" if path.endswith("/") else served).is_file())
+
+
+class Offline(PageCase):
+    """Served over http, the page keeps its site: with the server gone and the
+    browser offline, a reload still brings a calculator that computes."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = start_browser(cls.language)
+
+    def setUp(self):
+        handler = functools.partial(QuietHandler, directory=str(pathlib.Path(ARGS.site).resolve()))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def tearDown(self):
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.server_close()
+
+    def test_load_go_offline_reload_and_compute(self):
+        d = self.driver
+        origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        open_page(d, f"{origin}/index.html")
+        manifest = d.find_element(By.CSS_SELECTOR, 'link[rel="manifest"]').get_attribute("href")
+        self.assertEqual(manifest, f"{origin}/manifest.webmanifest")
+        # The worker has kept the site and looks after the page.
+        d.execute_async_script(
+            "const done = arguments[0];"
+            "navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? done()"
+            " : navigator.serviceWorker.addEventListener('controllerchange', () => done()))")
+        self.server.shutdown()
+        self.server.server_close()
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        for url in (f"{origin}/index.html", f"{origin}/", f"{origin}/index.html?from=home"):
+            with self.subTest(url=url):
+                open_page(d, url)
+                self.select_mode(1)
+                self.type_into("Edit2", "0.475")
+                self.el("Button2").click()
+                self.assertEqual(self.value("Edit1"), "1.95997183815153")
+
+    def test_the_manifest_makes_an_app_that_stands_alone(self):
+        d = self.driver
+        origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        open_page(d, f"{origin}/index.html")
+        manifest = json.loads((pathlib.Path(ARGS.site) / "manifest.webmanifest").read_text())
+        self.assertEqual((manifest["name"], manifest["display"], manifest["start_url"]), ("normcalc", "standalone", "./"))
+        self.assertEqual(sorted(icon["sizes"] for icon in manifest["icons"]), ["192x192", "512x512"])
+        for icon in manifest["icons"]:
+            png = (pathlib.Path(ARGS.site) / icon["src"]).read_bytes()
+            rows = png_pixels(png)
+            self.assertEqual(f"{len(rows[0])}x{len(rows)}", icon["sizes"])
+        # Chromium's own check of what "Add to home screen" needs.
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors.get("installabilityErrors"), [])
+        self.server.shutdown()
 
 
 def main():

@@ -3,6 +3,7 @@
 
     generate_web_page.py --form FORM.json --page-dir web/page --module MODULE.js
         --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE --out index.html
+        --app-icons ICON-192.png ICON-512.png
 
 The controls, their texts and their designed positions come from the form
 description (FORM.json, made from the one .ui file); the page's own markup,
@@ -11,6 +12,11 @@ that the page opens from disk as well as from any server, and needs nothing
 more once loaded. The module's WebAssembly goes in gzip-compressed, which
 makes the page a third smaller; the page's script inflates it before the
 module starts.
+
+Beside index.html it writes what makes the page an app that works offline
+when served over http(s): manifest.webmanifest, its icons, and sw.js, the
+worker that keeps the site's files (from web/page/sw.js, with the list of
+files and a digest of them).
 """
 import argparse
 import base64
@@ -21,6 +27,12 @@ import json
 import pathlib
 import re
 
+
+# What the page is, for search results and the app's manifest.
+DESCRIPTION = (
+    "A calculator of the standard normal distribution N(0,1): P = f(0<x<X) for a given X, "
+    "or X for a given P, from a fixed table by interpolation."
+)
 
 # What a desktop window's edit box holds at most; a longer paste is cut there.
 EDIT_MAX_LENGTH = 32767
@@ -129,7 +141,7 @@ def content_security_policy(page):
         "default-src 'none'",
         "script-src " + " ".join(map(sha256_source, scripts)) + " 'wasm-unsafe-eval'",
         "style-src " + " ".join(map(sha256_source, styles)),
-        "img-src data:",
+        "img-src 'self' data:",  # the manifest's icons are fetched under it
         "font-src data:",
         "manifest-src 'self'",
         "worker-src 'self'",
@@ -149,6 +161,7 @@ def main():
         "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--out"
     ):
         parser.add_argument(option, required=True)
+    parser.add_argument("--app-icons", nargs=2, required=True, metavar=("ICON192", "ICON512"))
     args = parser.parse_args()
 
     form = json.loads(pathlib.Path(args.form).read_text(encoding="utf-8"))
@@ -190,6 +203,7 @@ def main():
     template = (page_dir / "index.html").read_text(encoding="utf-8")
     fields = {
         "TITLE": html.escape(args.title),
+        "DESCRIPTION": html.escape(DESCRIPTION),
         "CAPTION": html.escape(form["caption"]),
         "CAPTIONLANG": lang(form["caption"]),
         "ICON": data_url("image/svg+xml", pathlib.Path(args.icon).read_bytes()),
@@ -197,7 +211,7 @@ def main():
         "STYLE": style,
         "LAYOUT": "\n".join(css),
         "CONTROLS": "\n".join(markup),
-        "DESCRIPTION": description,
+        "FORM": description,
         "MODULE": module,
         # mtime 0: the same module makes the same page.
         "WASM": base64.b64encode(
@@ -214,6 +228,36 @@ def main():
     fields["POLICY"] = html.escape(policy, quote=False)  # it holds no double quote
     page = render(template, fields)
     pathlib.Path(args.out).write_text(page, encoding="utf-8")
+    write_app_files(pathlib.Path(args.out), page, form, args)
+
+
+def write_app_files(index, page, form, args):
+    site = index.parent
+    icons = []
+    for path, size in zip(args.app_icons, (192, 512)):
+        name = f"icon-{size}.png"
+        (site / name).write_bytes(pathlib.Path(path).read_bytes())
+        icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"})
+    manifest = {
+        "name": args.title,
+        "short_name": args.title,
+        "description": DESCRIPTION,
+        "lang": "en",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#f7f7f4",
+        "theme_color": "#0a246a",
+        "icons": icons,
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
+    files = ["./", index.name, "manifest.webmanifest", *(icon["src"] for icon in icons)]
+    digest = hashlib.sha256()
+    for name in files[1:]:
+        digest.update((site / name).read_bytes())
+    worker = (pathlib.Path(args.page_dir) / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("{{VERSION}}", digest.hexdigest()[:16]).replace("{{FILES}}", json.dumps(files))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -174,6 +174,21 @@
     button1.focus();
   }
 
+  // Served over http(s), the page is an app (its manifest) that keeps its
+  // site for use with no network (sw.js); opened from disk, where the browser
+  // would refuse to read either file, it is the page alone.
+  function keepForOffline() {
+    if (!location.protocol.startsWith("http")) return;
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker
+      .register("sw.js")
+      .catch((error) => console.warn("normcalc: the page will not work offline", error));
+  }
+
   function showCannotRun(reason) {
     byId("CannotRunReason").textContent = reason;
     cannotRun.hidden = false;
@@ -248,6 +263,7 @@
       layOut();
       client.classList.add("ready");
       button1.focus();
+      keepForOffline();
     })
     .catch((error) => {
       form.hidden = true;
