@@ -11,9 +11,11 @@ import argparse
 import functools
 import http.server
 import json
+import os
 import pathlib
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -802,6 +804,41 @@ class PhoneAccessibility(Accessibility):
         super().test_fresh_answered_error_and_closed()
 
 
+class Links(PageCase):
+    def setUp(self):
+        pass
+
+    def test_a_link_fills_the_box_selects_the_mode_and_presses_execute(self):
+        d = self.driver
+        # 5 is beyond the table's last row; "1.96abc" reads as 1.96.
+        cases = [("x", "1.96"), ("p", "0.475"), ("x", "5"), ("p", "0.25"), ("x", "1.96abc")]
+        expected = {
+            "x": native_cli("x2p", [v for k, v in cases if k == "x"]),
+            "p": native_cli("p2x", [v for k, v in cases if k == "p"]),
+        }
+        for key, text in cases:
+            with self.subTest(link=f"#{key}={text}"):
+                d.get("about:blank")  # a new load, not a change of the hash
+                open_page(d, f"{page_url()}#{key}={text}")
+                read, written, mode = ("Edit1", "Edit2", 0) if key == "x" else ("Edit2", "Edit1", 1)
+                self.assertTrue(self.el(f"RadioGroup1_{mode}").is_selected())
+                self.assertEqual(self.value(read), text)
+                self.assertEqual(self.value(written), expected[key].pop(0))
+                self.assertEqual(self.active_id(), "Button2")
+
+    def test_a_new_link_in_the_same_page_and_percent_encoded_text(self):
+        d = self.driver
+        open_page(d)
+        d.execute_script("location.hash = arguments[0]", "#p=0%2E475")
+        WebDriverWait(d, 5).until(lambda d: self.value("Edit1") == "1.95997183815153")
+        self.assertEqual(self.value("Edit2"), "0.475")
+        self.assertTrue(self.el("RadioGroup1_1").is_selected())
+        # A link that fails shows the error box, as EXECUTE does.
+        d.execute_script("location.hash = '#x=%2BNAN'")
+        WebDriverWait(d, 5).until(lambda d: self.error_box_open())
+        self.assertEqual(self.el("ErrorBoxText").text, INVALID_OP)
+
+
 class GermanLocale(PageCase):
     language = "de-DE"
 
@@ -934,6 +971,107 @@ class Offline(PageCase):
         errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})
         self.assertEqual(errors.get("installabilityErrors"), [])
         self.server.shutdown()
+
+
+def serve_site():
+    """The site over http on 127.0.0.1, on a port of its own; the caller
+    shuts it down."""
+    handler = functools.partial(QuietHandler, directory=str(pathlib.Path(ARGS.site).resolve()))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}"
+
+
+class DarkMode(PageCase):
+    def scheme(self, value):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": value}]})
+
+    def tearDown(self):
+        self.scheme("")
+
+    def test_the_page_follows_the_system_scheme_and_the_window_keeps_its_look(self):
+        d = self.driver
+        face = {}
+        for value in ("light", "dark"):
+            with self.subTest(scheme=value):
+                self.scheme(value)
+                open_page(d)
+                shot = d.get_screenshot_as_png()
+                pathlib.Path(ARGS.screenshots, f"scheme-{value}.png").write_bytes(shot)
+                rows = png_pixels(shot)
+                face[value] = count_colour(rows, WINDOW_FACE)
+                corner = rows[2][2]  # the page, outside the window
+                self.assertEqual(sum(corner) < 3 * 64, value == "dark", corner)
+                self.assertEqual(self.el("Label1").value_of_css_property("color"), "rgba(0, 0, 0, 1)")
+        self.assertEqual(face["light"], face["dark"])
+        # The closed notice is written in the scheme's own text colour.
+        d.execute_script("history.pushState(null, '', location.href)")
+        self.el("Button1").click()
+        self.assertEqual(self.el("Closed").value_of_css_property("color"), "rgba(232, 232, 227, 1)")
+
+
+class Quick(PageCase):
+    def test_size_and_time_to_ready_with_a_4x_slower_processor(self):
+        site = pathlib.Path(ARGS.site)
+        size = sum(f.stat().st_size for f in site.iterdir() if f.is_file())
+        print(f"\nweb: the site holds {size} bytes", file=sys.stderr)
+        self.assertLess(size, 300_000)
+        server, origin = serve_site()
+        try:
+            d = self.driver
+            d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+            times = []
+            for _ in range(5):
+                open_page(d, f"{origin}/index.html")
+                times.append(d.execute_script(
+                    "return performance.getEntriesByName('normcalc-ready')[0].startTime"))
+            d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+        finally:
+            server.shutdown()
+            server.server_close()
+        # Printed, not judged: the figure depends on the machine and its load.
+        print(f"web: time to ready at 4x CPU slowdown, over http: median {statistics.median(times):.0f} ms "
+              f"of {', '.join(f'{t:.0f}' for t in times)}", file=sys.stderr)
+
+
+class Lighthouse(unittest.TestCase):
+    """Lighthouse on its mobile profile over http. Performance is printed,
+    not judged (it measures time on a shared machine); every other audit that
+    counts towards a score must pass, but for the ones listed here."""
+
+    # At Lighthouse's 412-pixel phone the whole window fits, so it keeps its
+    # exact layout, whose two radio buttons are 13 pixels, 16 apart.
+    KNOWN = {"target-size"}
+
+    def test_scores_on_the_mobile_profile(self):
+        tools = pathlib.Path(ARGS.node_tools).resolve()
+        out = pathlib.Path(ARGS.screenshots).resolve() / "lighthouse.json"
+        profile = tempfile.mkdtemp(prefix="normcalc-lighthouse-")
+        server, origin = serve_site()
+        try:
+            flags = ("--headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                     "--disable-background-networking --disable-component-update --disable-sync "
+                     f"--user-data-dir={profile}")
+            subprocess.run(
+                ["node", str(tools / "node_modules/lighthouse/cli/index.js"), f"{origin}/index.html",
+                 f"--chrome-flags={flags}", "--output=json", f"--output-path={out}", "--quiet"],
+                env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"},
+                check=True, timeout=600)
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(profile, ignore_errors=True)
+        report = json.loads(out.read_text())
+        scores = {key: round(category["score"] * 100) for key, category in report["categories"].items()}
+        print(f"\nweb: Lighthouse (mobile) {scores}", file=sys.stderr)
+        failing = set()
+        for key, category in report["categories"].items():
+            for ref in category["auditRefs"]:
+                audit = report["audits"][ref["id"]]
+                if key != "performance" and ref["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
+                    failing.add(ref["id"])
+        self.assertEqual(failing - self.KNOWN, set())
 
 
 def main():

@@ -16,7 +16,7 @@ module starts.
 Beside index.html it writes what makes the page an app that works offline
 when served over http(s): manifest.webmanifest, its icons, and sw.js, the
 worker that keeps the site's files (from web/page/sw.js, with the list of
-files and a digest of them).
+files and a digest of them); and robots.txt.
 """
 import argparse
 import base64
@@ -144,6 +144,9 @@ def content_security_policy(page):
         "img-src 'self' data:",  # the manifest's icons are fetched under it
         "font-src data:",
         "manifest-src 'self'",
+        # The page itself fetches nothing; its own origin is open to it so that
+        # tools that read the site from within the page (robots.txt) can.
+        "connect-src 'self'",
         "worker-src 'self'",
         "base-uri 'none'",
         "form-action 'none'",
@@ -258,6 +261,8 @@ def write_app_files(index, page, form, args):
     worker = (pathlib.Path(args.page_dir) / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("{{VERSION}}", digest.hexdigest()[:16]).replace("{{FILES}}", json.dumps(files))
     (site / "sw.js").write_text(worker, encoding="utf-8")
+    # Crawlers may read the whole site.
+    (site / "robots.txt").write_text("User-agent: *\nAllow: /\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -194,6 +194,27 @@
     cannotRun.hidden = false;
   }
 
+  // --- Links ------------------------------------------------------------------
+
+  // A link to the page in a state: #x=1.96 (X→P) or #p=0.475 (P→X) fills that
+  // box, selects that mode and presses EXECUTE, as a user would.
+  function followLink() {
+    const link = /^#([xp])=(.*)$/s.exec(location.hash);
+    if (!link || form.hidden) return;
+    let text = link[2];
+    try {
+      text = decodeURIComponent(text);
+    } catch (malformed) {
+      console.warn("normcalc: the link's value is not percent-encoded text; taken as it is", malformed);
+    }
+    const toP = link[1] === "x";
+    const box = toP ? edit1 : edit2;
+    radios[toP ? 0 : 1].checked = true;
+    box.value = text.slice(0, box.maxLength);
+    button2.focus();
+    button2.click();
+  }
+
   // --- Keyboard ---------------------------------------------------------------
 
   function onKeyDown(event) {
@@ -226,10 +247,10 @@
     ["DecompressionStream", typeof DecompressionStream === "function"],
   ].filter(([, present]) => !present);
   if (missing.length > 0) {
+    form.hidden = true;
     showCannotRun(`this browser lacks ${missing.map(([name]) => name).join(" and ")}`);
     return;
   }
-  form.hidden = false;
 
   document.addEventListener("keydown", onKeyDown);
   errorOk.addEventListener("click", () => errorBox.close());
@@ -245,14 +266,35 @@
     .catch((error) => console.warn("normcalc: the form's face did not load", error));
 
   // The module's WebAssembly, which the page carries gzip-compressed in
-  // base64 so that it opens from disk, where a browser fetches nothing.
-  async function moduleCode() {
-    const packed = Uint8Array.from(atob(byId("ModuleCode").textContent), (c) => c.charCodeAt(0));
-    const code = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Response(code).arrayBuffer();
+  // base64 so that it opens from disk, where a browser fetches nothing. It is
+  // compiled as it inflates.
+  function base64Bytes(text) {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   }
 
-  Promise.all([moduleCode().then((wasmBinary) => NormcalcModule({ wasmBinary })), fontLoaded])
+  function compileModule() {
+    const packed = base64Bytes(byId("ModuleCode").textContent);
+    const code = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return WebAssembly.compileStreaming(new Response(code, { headers: { "Content-Type": "application/wasm" } }));
+  }
+
+  // The module's glue, given the compiled code instead of compiling it again.
+  function startModule(compiled) {
+    return new Promise((resolve, reject) => {
+      NormcalcModule({
+        instantiateWasm(imports, receiveInstance) {
+          WebAssembly.instantiate(compiled, imports).then((instance) => receiveInstance(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    });
+  }
+
+  Promise.all([compileModule().then(startModule), fontLoaded])
     .then(([module]) => {
       calculator = module;
       readDecimalMark();
@@ -263,6 +305,10 @@
       layOut();
       client.classList.add("ready");
       button1.focus();
+      // When the calculator first answers, for whoever measures the page.
+      performance.mark("normcalc-ready");
+      followLink();
+      window.addEventListener("hashchange", followLink);
       keepForOffline();
     })
     .catch((error) => {
