@@ -11,14 +11,17 @@ import argparse
 import functools
 import http.server
 import json
+import os
 import pathlib
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
@@ -34,21 +37,36 @@ OVERFLOW = "浮動小数点数のオーバーフロー."
 INVALID_OP = "不正な浮動小数点数演算命令."
 
 
-def start_browser(language="en-US"):
+# A phone as Chromium emulates one: 360 x 740 CSS pixels at 3 device pixels
+# each, with touch.
+PHONE = {
+    "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 3.0, "touch": True},
+    "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
+    "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36",
+}
+
+
+def start_browser(language="en-US", mobile=None, window_size="600,400", network_log=False):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in (
         "--headless",
         "--no-sandbox",
         "--disable-gpu",
+        "--disable-quic",
         "--disable-background-networking",
         "--disable-component-update",
         "--disable-sync",
         "--no-first-run",
+        "--hide-scrollbars",
         f"--lang={language}",
-        "--window-size=600,400",
+        f"--window-size={window_size}",
     ):
         options.add_argument(flag)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", mobile)
+    if network_log:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     profile = tempfile.mkdtemp(prefix="normcalc-chromium-")
     options.add_argument(f"--user-data-dir={profile}")
     options.add_experimental_option("prefs", {"intl.accept_languages": language})
@@ -80,6 +98,72 @@ def open_page(driver, url=None):
     wait_ready(driver)
 
 
+def png_pixels(png):
+    """The rows of (r, g, b) pixels of an 8-bit, non-interlaced RGB or RGBA PNG,
+    as Chromium's screenshots are."""
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, chunks, header = 8, [], None
+    while pos < len(png):
+        length = int.from_bytes(png[pos:pos + 4], "big")
+        kind, body = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
+    depth, colour, interlace = header[8], header[9], header[12]
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"PNG of depth {depth}, colour type {colour}, interlace {interlace}")
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * step
+    previous = bytearray(stride)
+    rows = []
+    for row in range(height):
+        kind = raw[row * (stride + 1)]
+        line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = previous[i]
+            c = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, step)])
+        previous = line
+    return rows
+
+
+def count_colour(rows, colour, outside=None):
+    """How many pixels have the colour, leaving out the CSS-pixel rectangle
+    `outside` (a WebDriver rect) when given; screenshots here are at one
+    device pixel per CSS pixel."""
+    count = 0
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel == colour and not (
+                outside
+                and outside["x"] <= x < outside["x"] + outside["width"]
+                and outside["y"] <= y < outside["y"] + outside["height"]
+            ):
+                count += 1
+    return count
+
+
+# The window's face colour (#ece9d8): wherever the window is drawn, there is
+# much of it; the page around the window has none.
+WINDOW_FACE = (0xEC, 0xE9, 0xD8)
+
+
 def native_cli(command, texts):
     """What the x86-64 build prints for each text, one line each."""
     result = subprocess.run(
@@ -96,10 +180,11 @@ def native_cli(command, texts):
 
 class PageCase(unittest.TestCase):
     language = "en-US"
+    mobile = None
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = start_browser(cls.language)
+        cls.driver = start_browser(cls.language, cls.mobile)
 
     @classmethod
     def tearDownClass(cls):
@@ -149,6 +234,8 @@ class StartAndLayout(PageCase):
         self.assertEqual(self.value("Edit1"), "")
         self.assertEqual(self.value("Edit2"), "")
         self.assertEqual(self.active_id(), "Button1")
+        # Opened from disk, the page asks for nothing it cannot have.
+        self.assertEqual([e for e in d.get_log("browser") if e["level"] == "SEVERE"], [])
 
     def test_controls_carry_their_field_names_and_texts(self):
         d = self.driver
@@ -315,16 +402,31 @@ class ErrorBox(PageCase):
 
 
 class Keyboard(PageCase):
-    def test_tab_cycles_exit_mode_x_p_execute_and_shift_tab_goes_back(self):
-        order = ["Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2", "Button1"]
+    def test_tab_goes_exit_mode_x_p_execute_then_out_and_shift_tab_goes_back(self):
+        form = json.loads(self.el("FormDescription").get_attribute("textContent"))
+        stops = sorted((c for c in form["controls"] if c["tabOrder"] >= 0), key=lambda c: c["tabOrder"])
+        # The group's stop is its selected item.
+        order = [c["name"] if c["kind"] != "RadioGroup" else f"{c['name']}_0" for c in stops]
+        self.assertEqual(order, ["Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2"])
+        # Something to take the focus before and after the window, as the
+        # rest of a page (or the browser's own bar) would.
+        self.driver.execute_script(
+            "for (const [id, where] of [['Before', 'beforebegin'], ['After', 'afterend']]) {"
+            "  const b = document.createElement('button'); b.id = id; b.textContent = id;"
+            "  document.getElementById('Form1').insertAdjacentElement(where, b); }")
         self.assertEqual(self.active_id(), order[0])
         for expected in order[1:]:
             self.press(Keys.TAB)
             self.assertEqual(self.active_id(), expected)
+        self.press(Keys.TAB)
+        self.assertEqual(self.active_id(), "After")
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), order[-1])
         for expected in reversed(order[:-1]):
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
-        # The group's stop is its selected item.
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), "Before")
         self.select_mode(1)
         self.driver.execute_script("document.getElementById('Button1').focus()")
         self.press(Keys.TAB)
@@ -362,14 +464,14 @@ class Keyboard(PageCase):
                     self.press(key)
                 self.assertEqual(self.value("Edit2"), "")
                 self.assertEqual(self.value("Edit1"), "1")
-                self.assertFalse(self.el("Form1").get_property("hidden"))
+                self.assertTrue(self.el("Form1").is_displayed())
                 self.assertEqual(self.active_id(), focus)
 
     def test_enter_at_start_clicks_exit_and_shows_the_form_closed(self):
         # A tab with history of its own may not be closed by the page.
         self.driver.execute_script("history.pushState(null, '', location.href)")
         self.press(Keys.ENTER)
-        self.assertTrue(self.el("Form1").get_property("hidden"))
+        self.assertFalse(self.el("Form1").is_displayed())
         self.assertTrue(self.el("Closed").is_displayed())
         self.assertEqual(self.active_id(), "Reopen")
         self.press(Keys.ENTER)  # open a new form
@@ -398,6 +500,343 @@ class Keyboard(PageCase):
         )
         self.el("Button2").click()
         self.assertEqual(self.value("Edit2"), "0,341344279839592")
+
+
+class Closing(PageCase):
+    CONTROLS = ["Form1", "Button1", "Button2", "Edit1", "Edit2", "RadioGroup1_0", "RadioGroup1_1", "Label3"]
+
+    def test_exit_takes_the_window_off_the_screen_and_offers_to_open_it_again(self):
+        d = self.driver
+        d.execute_script("history.pushState(null, '', location.href)")
+        face_before = count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE)
+        self.assertGreater(face_before, 20000)  # the 397 x 231 window, mostly face
+        execute_at = self.el("Button2").rect
+        self.el("Button1").click()
+
+        for element_id in self.CONTROLS:
+            with self.subTest(element=element_id):
+                self.assertFalse(self.el(element_id).is_displayed())
+        notice = self.el("Closed")
+        self.assertTrue(notice.is_displayed())
+        # The notice's own button is drawn in the face colour; nothing else is.
+        shot = d.get_screenshot_as_png()
+        pathlib.Path(ARGS.screenshots, "closed.png").write_bytes(shot)
+        self.assertEqual(count_colour(png_pixels(shot), WINDOW_FACE, outside=notice.rect), 0)
+        self.assertIn("normcalc is closed", notice.text)
+        # Where EXECUTE stood, the page answers nothing.
+        hit = d.execute_script(
+            "const e = document.elementFromPoint(arguments[0], arguments[1]);"
+            "return e ? e.closest('#Form1') !== null : false",
+            execute_at["x"] + execute_at["width"] / 2, execute_at["y"] + execute_at["height"] / 2)
+        self.assertFalse(hit)
+
+        self.el("Reopen").click()
+        self.assertTrue(self.el("Form1").is_displayed())
+        self.assertFalse(notice.is_displayed())
+        self.assertGreater(count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE), 20000)
+
+
+class SafeAndPlain(PageCase):
+    # Every violation of the page's policy, from the first line of the page on.
+    RECORD_VIOLATIONS = """
+        window.policyViolations = [];
+        document.addEventListener('securitypolicyviolation',
+            (e) => window.policyViolations.push(e.violatedDirective + ' ' + e.blockedURI));"""
+
+    def setUp(self):
+        self.scripts = []
+
+    def tearDown(self):
+        for identifier in self.scripts:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+
+    def before_the_page(self, source):
+        result = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        self.scripts.append(result["identifier"])
+
+    def test_the_policy_forbids_eval_and_other_origins_and_the_page_keeps_it(self):
+        d = self.driver
+        self.before_the_page(self.RECORD_VIOLATIONS)
+        open_page(d)
+        policy = d.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
+        directives = dict(part.strip().split(" ", 1) for part in policy.split(";"))
+        self.assertEqual(directives["default-src"], "'none'")
+        self.assertNotIn("unsafe-eval", directives["script-src"].replace("'wasm-unsafe-eval'", ""))
+        self.assertNotIn("unsafe-inline", policy)
+        self.assertNotRegex(policy, r"https?:|\*")
+        # The calculator runs under it...
+        self.type_into("Edit1", "1")
+        self.el("Button2").click()
+        self.assertEqual(self.value("Edit2"), "0.341344279839592")
+        self.assertEqual(d.execute_script("return window.policyViolations"), [])
+        # ...and it stops what it forbids: a script put into the page, and a
+        # request to another origin. (Eval cannot be tried from here: the
+        # driver's own scripts are not bound by the page's policy.)
+        d.execute_script(
+            "const script = document.createElement('script');"
+            "script.textContent = 'window.injected = true';"
+            "const image = document.createElement('img');"
+            "image.src = 'http://127.0.0.2:9/x';"
+            "document.body.append(script, image);")
+        WebDriverWait(d, 10).until(lambda d: len(d.execute_script("return window.policyViolations")) == 2)
+        self.assertEqual(sorted(d.execute_script("return window.policyViolations")),
+                         ["img-src http://127.0.0.2:9/x", "script-src-elem inline"])
+        self.assertIsNone(d.execute_script("return window.injected"))
+
+    def test_with_scripts_off_the_page_says_what_it_needs(self):
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        self.driver.get(page_url())
+        notice = self.driver.find_element(By.CSS_SELECTOR, "noscript p")
+        self.assertTrue(notice.is_displayed())
+        self.assertIn("turn JavaScript on", notice.text)
+        self.assertFalse(self.el("Form1").is_displayed())
+
+    def test_without_webassembly_or_decompression_the_page_says_so(self):
+        for name in ("DecompressionStream", "WebAssembly"):
+            with self.subTest(missing=name):
+                self.before_the_page(f"delete window.{name};")
+                self.driver.get(page_url())
+                notice = WebDriverWait(self.driver, 20).until(
+                    lambda d: d.find_element(By.ID, "CannotRun") if d.find_element(By.ID, "CannotRun").is_displayed() else None)
+                self.assertIn(f"normcalc cannot start: this browser lacks {name}.", notice.text)
+                self.assertEqual(notice.get_attribute("role"), "alert")
+                self.assertFalse(self.el("Form1").is_displayed())
+                self.tearDown()
+                self.scripts = []
+
+    def test_a_box_holds_at_most_32767_characters_of_a_paste(self):
+        open_page(self.driver)
+        for box in ("Edit1", "Edit2"):
+            with self.subTest(box=box):
+                self.el(box).click()
+                self.driver.execute_cdp_cmd("Input.insertText", {"text": "1" + "0" * 1_000_000})
+                self.assertEqual(self.driver.execute_script(f"return document.getElementById('{box}').value.length"), 32767)
+        # The page goes on and reads what the box kept as the desktop program does.
+        self.select_mode(0)
+        self.el("Button2").click()
+        self.assertFalse(self.error_box_open())
+        self.assertEqual(self.value("Edit2"), native_cli("x2p", ["1" + "0" * 32766])[0])
+
+    def test_a_box_that_execute_reads_keeps_its_text_exactly(self):
+        open_page(self.driver)
+        # A lone surrogate of either half, and a pair, after the number; as
+        # UTF-16 code units, which the driver passes on unchanged.
+        read_units = ("const v = document.getElementById('Edit1').value;"
+                      "return Array.from({length: v.length}, (_, i) => v.charCodeAt(i));")
+        for typed in ([0x31, 0xDC00], [0x31, 0xD800], [0x31, 0xD83D, 0xDE00]):
+            with self.subTest(typed=[hex(u) for u in typed]):
+                self.driver.execute_script(
+                    "document.getElementById('Edit1').value = String.fromCharCode(...arguments[0])", typed)
+                self.el("Button2").click()
+                self.assertEqual(self.driver.execute_script(read_units), typed)
+                self.assertEqual(self.value("Edit2"), "0.341344279839592")
+
+
+class Phone(PageCase):
+    mobile = PHONE
+    # The controls in the order the window is read, row by row; one column
+    # on a phone shows them in this order from top to bottom.
+    READING_ORDER = ["Label3", "Button1", "Button2", "RadioGroup1", "Label1", "Edit1", "Edit2"]
+    TARGETS = ["CloseBox", "Button1", "Button2", "Edit1", "Edit2", "RadioGroup1_0_item", "RadioGroup1_1_item"]
+
+    def viewport(self, width, height=740):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+
+    def tearDown(self):
+        self.viewport(360)
+
+    def sideways_overflow(self):
+        return self.driver.execute_script(
+            "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+
+    def test_one_column_for_touch_with_no_sideways_scrolling(self):
+        d = self.driver
+        self.assertEqual(d.execute_script("return [innerWidth, devicePixelRatio]"), [360, 3])
+        self.assertEqual(self.sideways_overflow(), 0)
+        tops = [self.el(name).rect["y"] for name in self.READING_ORDER]
+        self.assertEqual(tops, sorted(tops))
+        self.assertEqual(len(set(tops)), len(tops), "one control a row")
+        for name in self.TARGETS:
+            rect = self.el(name).rect
+            with self.subTest(target=name):
+                self.assertGreaterEqual(min(rect["width"], rect["height"]), 24)
+        # A radio item is a target as a whole: a tap on its text selects it.
+        self.el("RadioGroup1_1_item").click()
+        self.assertTrue(self.el("RadioGroup1_1").is_selected())
+        for box in ("Edit1", "Edit2"):
+            with self.subTest(box=box):
+                self.assertEqual(self.el(box).get_attribute("inputmode"), "decimal")
+                self.assertGreaterEqual(float(self.el(box).value_of_css_property("font-size")[:-2]), 16)
+        for width in (320, 390):
+            with self.subTest(width=width):
+                self.viewport(width, 844)
+                self.assertEqual(self.sideways_overflow(), 0)
+                self.assertLessEqual(self.el("Form1").rect["width"], width)
+
+    def test_the_p_box_shows_its_whole_answer_and_the_page_computes(self):
+        self.type_into("Edit1", "0.000001")
+        self.el("Button2").click()
+        self.assertEqual(self.value("Edit2"), "3.98892280401339E-7")
+        widths = self.driver.execute_script(
+            "const box = document.getElementById('Edit2'); return [box.scrollWidth, box.clientWidth]")
+        self.assertLessEqual(widths[0], widths[1])
+        pathlib.Path(ARGS.screenshots, "phone.png").write_bytes(self.driver.get_screenshot_as_png())
+
+    def test_where_the_window_fits_it_keeps_its_own_layout(self):
+        form = json.loads(self.el("FormDescription").get_attribute("textContent"))
+        for width in (form["width"], 412):
+            with self.subTest(width=width):
+                self.viewport(width)
+                rect = self.el("Form1").rect
+                self.assertEqual((rect["width"], rect["height"]), (form["width"], form["height"]))
+                self.assertEqual(self.sideways_overflow(), 0)
+                self.assertEqual(self.el("Edit1").value_of_css_property("position"), "absolute")
+
+
+class Readers(PageCase):
+    def test_each_text_carries_its_language(self):
+        d = self.driver
+        self.assertEqual(d.find_element(By.TAG_NAME, "html").get_attribute("lang"), "en")
+        spoken = d.execute_script(
+            "return Array.from(document.querySelectorAll('#Form1 *'))"
+            ".filter((e) => e.childElementCount === 0 && e.textContent.trim())"
+            ".map((e) => [e.id || e.getAttribute('for') || e.tagName, e.textContent,"
+            " e.closest('[lang]').getAttribute('lang')])")
+        for element, text, language in spoken:
+            with self.subTest(element=element, text=text):
+                japanese = any("\u3000" <= c <= "\u9fff" for c in text)
+                self.assertEqual(language, "ja" if japanese else "en")
+        self.assertIn(["Label3", "標準正規分布N(0,1)\u3000", "ja"], spoken)
+        self.type_into("Edit1", "+NAN")
+        self.el("Button2").click()
+        self.assertEqual(self.el("ErrorBoxText").get_attribute("lang"), "ja")
+
+    def announced(self):
+        return WebDriverWait(self.driver, 5).until(
+            lambda d: d.execute_script("return document.getElementById('Announcer').textContent"))
+
+    def test_answers_are_announced_and_the_error_box_is_an_alert_that_gives_the_focus_back(self):
+        announcer = self.el("Announcer")
+        self.assertEqual((announcer.get_attribute("role"), announcer.get_attribute("aria-live")), ("status", "polite"))
+        self.type_into("Edit1", "1")
+        self.el("Button2").click()
+        self.assertEqual(self.announced(), "P= 0.341344279839592")
+        self.select_mode(1)
+        self.type_into("Edit2", "0.475")
+        self.el("Button2").click()
+        self.assertEqual(self.announced(), "X= 1.95997183815153")
+        self.type_into("Edit2", "2e4932")
+        self.el("Edit2").send_keys(Keys.TAB)
+        self.assertEqual(self.active_id(), "Button2")
+        self.press(Keys.SPACE)
+        box = self.el("ErrorBox")
+        self.assertEqual(box.get_attribute("role"), "alertdialog")
+        self.assertEqual(self.active_id(), "ErrorBoxOK")
+        self.press(Keys.ENTER)
+        self.assertEqual(self.active_id(), "Button2")
+
+    def ring_pixels(self, element_id):
+        """The pixels around a control, its ring's width and more, as drawn."""
+        rect = self.el(element_id).rect
+        rows = png_pixels(self.driver.get_screenshot_as_png())
+        top, left = int(rect["y"]) - 4, int(rect["x"]) - 4
+        return [row[left:left + int(rect["width"]) + 8] for row in rows[top:top + int(rect["height"]) + 8]]
+
+    def test_every_control_shows_a_ring_when_it_has_the_focus(self):
+        d = self.driver
+        for element_id in ("Button1", "RadioGroup1_0", "Edit1", "Edit2", "Button2"):
+            with self.subTest(control=element_id):
+                d.execute_script("document.getElementById('Label1').click(); document.activeElement.blur()")
+                unfocused = self.ring_pixels(element_id)
+                # By the keyboard, as a keyboard user meets it.
+                d.execute_script("document.getElementById(arguments[0]).focus()", element_id)
+                self.press(Keys.SHIFT)
+                self.assertEqual(self.active_id(), element_id)
+                focused = self.ring_pixels(element_id)
+                changed = sum(a != b for r1, r2 in zip(unfocused, focused) for a, b in zip(r1, r2))
+                self.assertGreater(changed, 20)
+
+
+class Accessibility(PageCase):
+    """axe-core's rules on the page in each of its states: no serious or
+    critical violation in any."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.axe = (pathlib.Path(ARGS.node_tools) / "node_modules/axe-core/axe.min.js").read_text()
+
+    def violations(self, state):
+        d = self.driver
+        d.execute_script(self.axe)
+        found = d.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document).then((r) => done(r.violations.map((v) => ({id: v.id, impact: v.impact,"
+            " nodes: v.nodes.map((n) => n.target.join(' '))}))), (e) => done(String(e)));")
+        self.assertIsInstance(found, list, found)
+        pathlib.Path(ARGS.screenshots, f"axe-{state}.json").write_text(json.dumps(found, indent=1))
+        return [v for v in found if v["impact"] in ("serious", "critical")]
+
+    def test_fresh_answered_error_and_closed(self):
+        d = self.driver
+        self.assertEqual(self.violations("fresh"), [])
+        self.type_into("Edit1", "1.96")
+        self.el("Button2").click()
+        self.assertEqual(self.violations("answered"), [])
+        self.type_into("Edit1", "+NAN")
+        self.el("Button2").click()
+        self.assertTrue(self.error_box_open())
+        self.assertEqual(self.violations("error"), [])
+        self.el("ErrorBoxOK").click()
+        d.execute_script("history.pushState(null, '', location.href)")
+        self.el("Button1").click()
+        self.assertTrue(self.el("Closed").is_displayed())
+        self.assertEqual(self.violations("closed"), [])
+
+
+class PhoneAccessibility(Accessibility):
+    mobile = PHONE
+
+    def test_fresh_answered_error_and_closed(self):
+        self.assertEqual(self.driver.execute_script("return innerWidth"), 360)
+        super().test_fresh_answered_error_and_closed()
+
+
+class Links(PageCase):
+    def setUp(self):
+        pass
+
+    def test_a_link_fills_the_box_selects_the_mode_and_presses_execute(self):
+        d = self.driver
+        # 5 is beyond the table's last row; "1.96abc" reads as 1.96.
+        cases = [("x", "1.96"), ("p", "0.475"), ("x", "5"), ("p", "0.25"), ("x", "1.96abc")]
+        expected = {
+            "x": native_cli("x2p", [v for k, v in cases if k == "x"]),
+            "p": native_cli("p2x", [v for k, v in cases if k == "p"]),
+        }
+        for key, text in cases:
+            with self.subTest(link=f"#{key}={text}"):
+                d.get("about:blank")  # a new load, not a change of the hash
+                open_page(d, f"{page_url()}#{key}={text}")
+                read, written, mode = ("Edit1", "Edit2", 0) if key == "x" else ("Edit2", "Edit1", 1)
+                self.assertTrue(self.el(f"RadioGroup1_{mode}").is_selected())
+                self.assertEqual(self.value(read), text)
+                self.assertEqual(self.value(written), expected[key].pop(0))
+                self.assertEqual(self.active_id(), "Button2")
+
+    def test_a_new_link_in_the_same_page_and_percent_encoded_text(self):
+        d = self.driver
+        open_page(d)
+        d.execute_script("location.hash = arguments[0]", "#p=0%2E475")
+        WebDriverWait(d, 5).until(lambda d: self.value("Edit1") == "1.95997183815153")
+        self.assertEqual(self.value("Edit2"), "0.475")
+        self.assertTrue(self.el("RadioGroup1_1").is_selected())
+        # A link that fails shows the error box, as EXECUTE does.
+        d.execute_script("location.hash = '#x=%2BNAN'")
+        WebDriverWait(d, 5).until(lambda d: self.error_box_open())
+        self.assertEqual(self.el("ErrorBoxText").text, INVALID_OP)
 
 
 class GermanLocale(PageCase):
@@ -431,7 +870,8 @@ class FromALocalServer(PageCase):
         handler = functools.partial(QuietHandler, directory=str(pathlib.Path(ARGS.site).resolve()))
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        super().setUpClass()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        cls.driver = start_browser(cls.language, network_log=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -441,7 +881,20 @@ class FromALocalServer(PageCase):
 
     def setUp(self):
         QuietHandler.requested.clear()
-        open_page(self.driver, f"http://127.0.0.1:{self.server.server_address[1]}/index.html")
+        self.driver.get_log("performance")  # what earlier tests asked for
+        open_page(self.driver, f"{self.origin}/index.html")
+
+    def requested_urls(self):
+        """Every URL the browser asked for on behalf of the page since the
+        last call, from its log (the browser's own pages are left out)."""
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                params = message["params"]
+                if params.get("documentURL", "").startswith(f"{self.origin}/"):
+                    urls.append(params["request"]["url"])
+        return urls
 
     def test_the_page_works_served_and_loads_nothing_but_itself(self):
         self.assertEqual(self.active_id(), "Button1")
@@ -449,7 +902,176 @@ class FromALocalServer(PageCase):
         self.type_into("Edit2", "0.475")
         self.el("Button2").click()
         self.assertEqual(self.value("Edit1"), "1.95997183815153")
-        self.assertEqual(sorted(set(QuietHandler.requested)), ["/index.html"])
+        urls = self.requested_urls()
+        self.assertIn(f"{self.origin}/index.html", urls)
+        for url in urls:
+            with self.subTest(url=url[:80]):
+                self.assertTrue(url.startswith((f"{self.origin}/", "data:")))
+        site = pathlib.Path(ARGS.site)
+        for path in QuietHandler.requested:
+            with self.subTest(path=path):
+                served = site / path.lstrip("/")
+                self.assertTrue((served / "index.html" if path.endswith("/") else served).is_file())
+
+
+class Offline(PageCase):
+    """Served over http, the page keeps its site: with the server gone and the
+    browser offline, a reload still brings a calculator that computes."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = start_browser(cls.language)
+
+    def setUp(self):
+        handler = functools.partial(QuietHandler, directory=str(pathlib.Path(ARGS.site).resolve()))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def tearDown(self):
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.server_close()
+
+    def test_load_go_offline_reload_and_compute(self):
+        d = self.driver
+        origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        open_page(d, f"{origin}/index.html")
+        manifest = d.find_element(By.CSS_SELECTOR, 'link[rel="manifest"]').get_attribute("href")
+        self.assertEqual(manifest, f"{origin}/manifest.webmanifest")
+        # The worker has kept the site and looks after the page.
+        d.execute_async_script(
+            "const done = arguments[0];"
+            "navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? done()"
+            " : navigator.serviceWorker.addEventListener('controllerchange', () => done()))")
+        self.server.shutdown()
+        self.server.server_close()
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        for url in (f"{origin}/index.html", f"{origin}/", f"{origin}/index.html?from=home"):
+            with self.subTest(url=url):
+                open_page(d, url)
+                self.select_mode(1)
+                self.type_into("Edit2", "0.475")
+                self.el("Button2").click()
+                self.assertEqual(self.value("Edit1"), "1.95997183815153")
+
+    def test_the_manifest_makes_an_app_that_stands_alone(self):
+        d = self.driver
+        origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        open_page(d, f"{origin}/index.html")
+        manifest = json.loads((pathlib.Path(ARGS.site) / "manifest.webmanifest").read_text())
+        self.assertEqual((manifest["name"], manifest["display"], manifest["start_url"]), ("normcalc", "standalone", "./"))
+        self.assertEqual(sorted(icon["sizes"] for icon in manifest["icons"]), ["192x192", "512x512"])
+        for icon in manifest["icons"]:
+            png = (pathlib.Path(ARGS.site) / icon["src"]).read_bytes()
+            rows = png_pixels(png)
+            self.assertEqual(f"{len(rows[0])}x{len(rows)}", icon["sizes"])
+        # Chromium's own check of what "Add to home screen" needs.
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors.get("installabilityErrors"), [])
+        self.server.shutdown()
+
+
+def serve_site():
+    """The site over http on 127.0.0.1, on a port of its own; the caller
+    shuts it down."""
+    handler = functools.partial(QuietHandler, directory=str(pathlib.Path(ARGS.site).resolve()))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}"
+
+
+class DarkMode(PageCase):
+    def scheme(self, value):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": value}]})
+
+    def tearDown(self):
+        self.scheme("")
+
+    def test_the_page_follows_the_system_scheme_and_the_window_keeps_its_look(self):
+        d = self.driver
+        face = {}
+        for value in ("light", "dark"):
+            with self.subTest(scheme=value):
+                self.scheme(value)
+                open_page(d)
+                shot = d.get_screenshot_as_png()
+                pathlib.Path(ARGS.screenshots, f"scheme-{value}.png").write_bytes(shot)
+                rows = png_pixels(shot)
+                face[value] = count_colour(rows, WINDOW_FACE)
+                corner = rows[2][2]  # the page, outside the window
+                self.assertEqual(sum(corner) < 3 * 64, value == "dark", corner)
+                self.assertEqual(self.el("Label1").value_of_css_property("color"), "rgba(0, 0, 0, 1)")
+        self.assertEqual(face["light"], face["dark"])
+        # The closed notice is written in the scheme's own text colour.
+        d.execute_script("history.pushState(null, '', location.href)")
+        self.el("Button1").click()
+        self.assertEqual(self.el("Closed").value_of_css_property("color"), "rgba(232, 232, 227, 1)")
+
+
+class Quick(PageCase):
+    def test_size_and_time_to_ready_with_a_4x_slower_processor(self):
+        site = pathlib.Path(ARGS.site)
+        size = sum(f.stat().st_size for f in site.iterdir() if f.is_file())
+        print(f"\nweb: the site holds {size} bytes", file=sys.stderr)
+        self.assertLess(size, 300_000)
+        server, origin = serve_site()
+        try:
+            d = self.driver
+            d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+            times = []
+            for _ in range(5):
+                open_page(d, f"{origin}/index.html")
+                times.append(d.execute_script(
+                    "return performance.getEntriesByName('normcalc-ready')[0].startTime"))
+            d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+        finally:
+            server.shutdown()
+            server.server_close()
+        # Printed, not judged: the figure depends on the machine and its load.
+        print(f"web: time to ready at 4x CPU slowdown, over http: median {statistics.median(times):.0f} ms "
+              f"of {', '.join(f'{t:.0f}' for t in times)}", file=sys.stderr)
+
+
+class Lighthouse(unittest.TestCase):
+    """Lighthouse on its mobile profile over http. Performance is printed,
+    not judged (it measures time on a shared machine); every other audit that
+    counts towards a score must pass, but for the ones listed here."""
+
+    # At Lighthouse's 412-pixel phone the whole window fits, so it keeps its
+    # exact layout, whose two radio buttons are 13 pixels, 16 apart.
+    KNOWN = {"target-size"}
+
+    def test_scores_on_the_mobile_profile(self):
+        tools = pathlib.Path(ARGS.node_tools).resolve()
+        out = pathlib.Path(ARGS.screenshots).resolve() / "lighthouse.json"
+        profile = tempfile.mkdtemp(prefix="normcalc-lighthouse-")
+        server, origin = serve_site()
+        try:
+            flags = ("--headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                     "--disable-background-networking --disable-component-update --disable-sync "
+                     f"--user-data-dir={profile}")
+            subprocess.run(
+                ["node", str(tools / "node_modules/lighthouse/cli/index.js"), f"{origin}/index.html",
+                 f"--chrome-flags={flags}", "--output=json", f"--output-path={out}", "--quiet"],
+                env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"},
+                check=True, timeout=600)
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(profile, ignore_errors=True)
+        report = json.loads(out.read_text())
+        scores = {key: round(category["score"] * 100) for key, category in report["categories"].items()}
+        print(f"\nweb: Lighthouse (mobile) {scores}", file=sys.stderr)
+        failing = set()
+        for key, category in report["categories"].items():
+            for ref in category["auditRefs"]:
+                audit = report["audits"][ref["id"]]
+                if key != "performance" and ref["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
+                    failing.add(ref["id"])
+        self.assertEqual(failing - self.KNOWN, set())
 
 
 def main():
@@ -457,6 +1079,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--cli", required=True, help="the x86-64 normcalc-cli")
+    parser.add_argument("--node-tools", required=True,
+                        help="a folder whose node_modules holds axe-core and lighthouse")
+    parser.add_argument("--screenshots", default=tempfile.gettempdir(),
+                        help="where the screenshots the tests take are left, to be looked at")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

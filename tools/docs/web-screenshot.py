@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Takes docs/screenshot-web.png: the web page in headless Chromium after
-EXECUTE on X = 1.96, as docs/screenshot.png shows the desktop window.
+"""Takes the web page's screenshots for the README, after EXECUTE on
+X = 1.96 as docs/screenshot.png shows the desktop window:
 
-    tools/docs/web-screenshot.py [build/web/site] [docs/screenshot-web.png]
+    docs/screenshot-web.png        a desktop browser, 1280 x 800
+    docs/screenshot-web-phone.png  a phone as Chromium emulates one,
+                                   360 x 740 CSS pixels at 3 device pixels each
+
+    tools/docs/web-screenshot.py [build/web/site] [docs]
 """
 import pathlib
 import shutil
@@ -14,32 +18,46 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
+PHONE = {
+    "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 3.0, "touch": True},
+    "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
+    "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36",
+}
 
-def main():
-    site = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/site")
-    out = sys.argv[2] if len(sys.argv) > 2 else "docs/screenshot-web.png"
+
+def shoot(site, out, phone):
     profile = tempfile.mkdtemp(prefix="normcalc-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--hide-scrollbars", "--lang=en-US", f"--user-data-dir={profile}"):
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--no-first-run", "--hide-scrollbars", "--lang=en-US", f"--user-data-dir={profile}"):
         options.add_argument(flag)
+    if phone:
+        options.add_experimental_option("mobileEmulation", PHONE)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
-        driver.set_window_size(800, 600)
-        # The window's outer size was asked for; make the page's viewport 445 x 279.
-        inner = driver.execute_script("return [innerWidth, innerHeight]")
-        driver.set_window_size(800 - inner[0] + 445, 600 - inner[1] + 279)
+        if not phone:
+            # The window's outer size was asked for; make the page's viewport 1280 x 800.
+            driver.set_window_size(1280, 800)
+            inner = driver.execute_script("return [innerWidth, innerHeight]")
+            driver.set_window_size(2 * 1280 - inner[0], 2 * 800 - inner[1])
         driver.get((site / "index.html").resolve().as_uri())
         WebDriverWait(driver, 20).until(lambda d: d.execute_script(
             "return document.getElementById('Form1Client').classList.contains('ready')"))
         driver.find_element(By.ID, "Edit1").send_keys("1.96")
         driver.find_element(By.ID, "Button2").click()
-        driver.save_screenshot(out)
+        driver.save_screenshot(str(out))
     finally:
         driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    site = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/site")
+    docs = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else "docs")
+    shoot(site, docs / "screenshot-web.png", phone=False)
+    shoot(site, docs / "screenshot-web-phone.png", phone=True)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
     generate_web_page.py --form FORM.json --page-dir web/page --module MODULE.js
         --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE --out index.html
+        --app-icons ICON-192.png ICON-512.png
 
 The controls, their texts and their designed positions come from the form
 description (FORM.json, made from the one .ui file); the page's own markup,
@@ -11,14 +12,41 @@ that the page opens from disk as well as from any server, and needs nothing
 more once loaded. The module's WebAssembly goes in gzip-compressed, which
 makes the page a third smaller; the page's script inflates it before the
 module starts.
+
+Beside index.html it writes what makes the page an app that works offline
+when served over http(s): manifest.webmanifest, its icons, and sw.js, the
+worker that keeps the site's files (from web/page/sw.js, with the list of
+files and a digest of them); and robots.txt.
 """
 import argparse
 import base64
 import gzip
+import hashlib
 import html
 import json
 import pathlib
 import re
+
+
+# What the page is, for search results and the app's manifest.
+DESCRIPTION = (
+    "A calculator of the standard normal distribution N(0,1): P = f(0<x<X) for a given X, "
+    "or X for a given P, from a fixed table by interpolation."
+)
+
+# What a desktop window's edit box holds at most; a longer paste is cut there.
+EDIT_MAX_LENGTH = 32767
+
+
+def lang(text):
+    """The lang attribute of a control's text: the page reads in English,
+    and the system's Japanese texts are marked as such, so that a screen
+    reader speaks each in its own language."""
+    japanese = any(
+        "\u3000" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" or "\uff00" <= c <= "\uffef"
+        for c in text
+    )
+    return ' lang="ja"' if japanese else ""
 
 
 def data_url(mime, data):
@@ -26,10 +54,19 @@ def data_url(mime, data):
 
 
 def bounds_css(control):
+    # As custom properties: the window's own layout places the control by
+    # them, and the one-column layout of a narrow screen leaves them aside.
     return (
-        f"left: {control['left']}px; top: {control['top']}px; "
-        f"width: {control['width']}px; height: {control['height']}px;"
+        f"--left: {control['left']}px; --top: {control['top']}px; "
+        f"--width: {control['width']}px; --height: {control['height']}px;"
     )
+
+
+def reading_order(controls):
+    """Each control's place when the window is read row by row, top to bottom
+    and left to right: the order of the one-column layout."""
+    ranked = sorted(controls, key=lambda c: (c["top"], c["left"]))
+    return {c["name"]: index for index, c in enumerate(ranked)}
 
 
 def control_markup(control):
@@ -37,11 +74,12 @@ def control_markup(control):
     text = html.escape(control["text"])
     kind = control["kind"]
     if kind == "PushButton":
-        return f'<button id="{name}" type="button">{text}</button>'
+        return f'<button id="{name}" type="button"{lang(control["text"])}>{text}</button>'
     if kind == "Edit":
         return (
-            f'<input id="{name}" type="text" value="{text}" autocomplete="off" '
-            'spellcheck="false" autocapitalize="off">'
+            f'<input id="{name}" type="text" value="{text}" inputmode="decimal" '
+            f'maxlength="{EDIT_MAX_LENGTH}" autocomplete="off" spellcheck="false" '
+            'autocapitalize="off">'
         )
     if kind == "RadioGroup":
         items = []
@@ -50,11 +88,11 @@ def control_markup(control):
             items.append(
                 f'<span class="radio-item" id="{name}_{index}_item">'
                 f'<input type="radio" id="{name}_{index}" name="{name}" value="{index}"{checked}>'
-                f'<label for="{name}_{index}">{html.escape(item)}</label></span>'
+                f'<label for="{name}_{index}"{lang(item)}>{html.escape(item)}</label></span>'
             )
         return (
             f'<fieldset id="{name}"><span class="group-frame" aria-hidden="true"></span>'
-            f"<legend>{text}</legend>{''.join(items)}</fieldset>"
+            f"<legend{lang(control['text'])}>{text}</legend>{''.join(items)}</fieldset>"
         )
     raise ValueError(f"{name}: no markup for a control of kind {kind}")
 
@@ -70,17 +108,54 @@ def label_markup(control, controls_by_position):
             and other["top"] == control["top"]
             and 0 <= other["left"] - right <= 16
         ):
-            return f'<label id="{name}" class="label" for="{other["name"]}">{text}</label>'
-    return f'<div id="{name}" class="label">{text}</div>'
+            return (
+                f'<label id="{name}" class="label box-label" for="{other["name"]}"'
+                f'{lang(control["text"])}>{text}</label>'
+            )
+    return f'<div id="{name}" class="label"{lang(control["text"])}>{text}</div>'
 
 
 def label_css(control):
     style = "italic" if control["italic"] else "normal"
     weight = "bold" if control["bold"] else "normal"
     return (
-        f"left: {control['left']}px; top: {control['top']}px; "
-        f"font-size: {control['fontHeight']}px; font-weight: {weight}; font-style: {style};"
+        f"--left: {control['left']}px; --top: {control['top']}px; "
+        f"--font-size: {control['fontHeight']}px; font-weight: {weight}; font-style: {style};"
     )
+
+
+def sha256_source(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+
+
+def content_security_policy(page):
+    """The page's policy: its own inline scripts and style by hash, the
+    WebAssembly compile without eval, embedded data for font and images, and
+    nothing from anywhere else (the manifest and the offline worker come from
+    the page's own origin)."""
+    scripts = re.findall(r"<script>(.*?)</script>", page, flags=re.S)
+    styles = re.findall(r"<style>(.*?)</style>", page, flags=re.S)
+    if not scripts or not styles:
+        raise ValueError("the page has no inline script or style to allow")
+    return "; ".join([
+        "default-src 'none'",
+        "script-src " + " ".join(map(sha256_source, scripts)) + " 'wasm-unsafe-eval'",
+        "style-src " + " ".join(map(sha256_source, styles)),
+        "img-src 'self' data:",  # the manifest's icons are fetched under it
+        "font-src data:",
+        "manifest-src 'self'",
+        # The page itself fetches nothing; its own origin is open to it so that
+        # tools that read the site from within the page (robots.txt) can.
+        "connect-src 'self'",
+        "worker-src 'self'",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+
+
+def render(template, fields):
+    # One pass, so that nothing inserted is itself searched for markers.
+    return re.sub(r"\{\{([A-Z]+)\}\}", lambda m: fields[m.group(1)], template)
 
 
 def main():
@@ -89,6 +164,7 @@ def main():
         "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--out"
     ):
         parser.add_argument(option, required=True)
+    parser.add_argument("--app-icons", nargs=2, required=True, metavar=("ICON192", "ICON512"))
     args = parser.parse_args()
 
     form = json.loads(pathlib.Path(args.form).read_text(encoding="utf-8"))
@@ -101,14 +177,21 @@ def main():
     if len(labels) + len(focusable) != len(controls):
         raise ValueError("every control must be a label or take the focus")
 
+    style = (page_dir / "page.css").read_text(encoding="utf-8")
+    # The page's style changes to one column where the window does not fit.
+    narrow = f"(width < {form['width']}px)"
+    if narrow not in style:
+        raise ValueError(f"page.css has no media query {narrow} for a window {form['width']} wide")
+
     css = [f"/* Designed at {form['pixelsPerInch']} pixels per inch: CSS pixels. */"]
     css.append(
-        f".window {{ width: {form['width']}px; height: {form['height']}px; }}\n"
-        f".client {{ font-size: {form['fontHeight']}px; }}"
+        f":root {{ --form-width: {form['width']}px; --form-height: {form['height']}px; "
+        f"--form-font-height: {form['fontHeight']}px; }}"
     )
+    order = reading_order(controls)
     for control in controls:
         rule = label_css(control) if control["kind"] == "Label" else bounds_css(control)
-        css.append(f"#{control['name']} {{ {rule} }}")
+        css.append(f"#{control['name']} {{ {rule} --reading-order: {order[control['name']]}; }}")
 
     markup = [label_markup(c, controls) for c in labels]
     markup += [control_markup(c) for c in focusable]
@@ -123,13 +206,15 @@ def main():
     template = (page_dir / "index.html").read_text(encoding="utf-8")
     fields = {
         "TITLE": html.escape(args.title),
+        "DESCRIPTION": html.escape(DESCRIPTION),
         "CAPTION": html.escape(form["caption"]),
+        "CAPTIONLANG": lang(form["caption"]),
         "ICON": data_url("image/svg+xml", pathlib.Path(args.icon).read_bytes()),
         "FONT": data_url("font/woff2", pathlib.Path(args.font).read_bytes()),
-        "STYLE": (page_dir / "page.css").read_text(encoding="utf-8"),
+        "STYLE": style,
         "LAYOUT": "\n".join(css),
         "CONTROLS": "\n".join(markup),
-        "DESCRIPTION": description,
+        "FORM": description,
         "MODULE": module,
         # mtime 0: the same module makes the same page.
         "WASM": base64.b64encode(
@@ -137,12 +222,47 @@ def main():
         ).decode("ascii"),
         "SCRIPT": script,
     }
-    for key in fields:
+    for key in [*fields, "POLICY"]:
         if "{{" + key + "}}" not in template:
             raise ValueError(f"index.html has no {{{{{key}}}}}")
-    # One pass, so that nothing inserted is itself searched for markers.
-    page = re.sub(r"\{\{([A-Z]+)\}\}", lambda m: fields[m.group(1)], template)
+    # The policy holds hashes of the page's scripts and style, which do not
+    # depend on it: the page is written once without it to take them.
+    policy = content_security_policy(render(template, {**fields, "POLICY": ""}))
+    fields["POLICY"] = html.escape(policy, quote=False)  # it holds no double quote
+    page = render(template, fields)
     pathlib.Path(args.out).write_text(page, encoding="utf-8")
+    write_app_files(pathlib.Path(args.out), page, form, args)
+
+
+def write_app_files(index, page, form, args):
+    site = index.parent
+    icons = []
+    for path, size in zip(args.app_icons, (192, 512)):
+        name = f"icon-{size}.png"
+        (site / name).write_bytes(pathlib.Path(path).read_bytes())
+        icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"})
+    manifest = {
+        "name": args.title,
+        "short_name": args.title,
+        "description": DESCRIPTION,
+        "lang": "en",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#f7f7f4",
+        "theme_color": "#0a246a",
+        "icons": icons,
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
+    files = ["./", index.name, "manifest.webmanifest", *(icon["src"] for icon in icons)]
+    digest = hashlib.sha256()
+    for name in files[1:]:
+        digest.update((site / name).read_bytes())
+    worker = (pathlib.Path(args.page_dir) / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("{{VERSION}}", digest.hexdigest()[:16]).replace("{{FILES}}", json.dumps(files))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
+    # Crawlers may read the whole site.
+    (site / "robots.txt").write_text("User-agent: *\nAllow: /\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -25,6 +25,17 @@ if [ ! -x build/asan/cli/normcalc-cli ]; then
   cmake --build --preset asan --target normcalc-cli
 fi
 
-/usr/bin/python3 tests/web/page_test.py --site build/web/site --cli build/asan/cli/normcalc-cli
+# axe-core and Lighthouse, from npm at the versions tests/web's lockfile pins,
+# installed beside the build (again whenever the lockfile changes).
+tools=build/web/node-tools
+if ! cmp -s tests/web/package-lock.json "$tools/package-lock.json" || [ ! -d "$tools/node_modules" ]; then
+  mkdir -p "$tools"
+  cp tests/web/package.json tests/web/package-lock.json "$tools/"
+  (cd "$tools" && npm ci --no-audit --no-fund)
+fi
+
+mkdir -p build/web/screenshots
+/usr/bin/python3 tests/web/page_test.py --site build/web/site --cli build/asan/cli/normcalc-cli \
+  --node-tools "$tools" --screenshots build/web/screenshots
 tested=$(date +%s)
 echo "web: build $((built - start)) s, browser tests $((tested - built)) s"

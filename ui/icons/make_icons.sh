@@ -4,7 +4,11 @@
 # on a 32 x 32 grid makes both files, so they cannot drift apart:
 #   normcalc.svg     the scalable icon (desktop entry, packaging)
 #   normcalc-32.png  the 32 x 32 bitmap with a 16-colour palette (the window)
-# Needs ImageMagick (Debian's imagemagick). Run: sh ui/icons/make_icons.sh
+#   normcalc-192.png, normcalc-512.png  the scalable icon drawn at the sizes
+#                    a phone's home screen asks of the web page's manifest
+# Needs ImageMagick (Debian's imagemagick) and, for the large bitmaps, whose
+# SVG this ImageMagick cannot read, headless Chromium (Debian's chromium).
+# Run: sh ui/icons/make_icons.sh
 set -eu
 cd "$(dirname "$0")"
 
@@ -44,3 +48,16 @@ convert -size 32x32 xc:none \
   -dither None -colors 16 \
   -define png:color-type=3 -define png:bit-depth=4 \
   normcalc-32.png
+
+here=$(pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat > "$work/icon.html" <<HTML
+<!DOCTYPE html><html><body style="margin:0"><img src="file://$here/normcalc.svg" style="display:block;width:100vw;height:100vh" alt=""></body></html>
+HTML
+for size in 192 512; do
+  chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$work/profile" \
+    --default-background-color=00000000 --window-size=$size,$size \
+    --screenshot="$here/normcalc-$size.png" "file://$work/icon.html" 2>/dev/null
+done

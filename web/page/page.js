@@ -17,6 +17,8 @@
   const errorText = byId("ErrorBoxText");
   const errorOk = byId("ErrorBoxOK");
   const closed = byId("Closed");
+  const announcer = byId("Announcer");
+  const cannotRun = byId("CannotRun");
   const reopen = byId("Reopen");
   const formFont = getComputedStyle(client).fontFamily;
 
@@ -40,11 +42,13 @@
     return height;
   }
 
+  // The page's style places a control by these; the one-column layout of a
+  // narrow screen does without them.
   function place(element, bounds) {
-    element.style.left = `${bounds.left}px`;
-    element.style.top = `${bounds.top}px`;
-    element.style.width = `${bounds.width}px`;
-    element.style.height = `${bounds.height}px`;
+    element.style.setProperty("--left", `${bounds.left}px`);
+    element.style.setProperty("--top", `${bounds.top}px`);
+    element.style.setProperty("--width", `${bounds.width}px`);
+    element.style.setProperty("--height", `${bounds.height}px`);
   }
 
   // Scales every control as the desktop window does when its substitute face
@@ -57,9 +61,12 @@
       const element = byId(control.name);
       const bounds = calculator.scaledBounds(control, measured, designed);
       if (control.kind === "Label") {
-        element.style.left = `${bounds.left}px`;
-        element.style.top = `${bounds.top}px`;
-        element.style.fontSize = `${calculator.scaledFontHeight(control.fontHeight, measured, designed)}px`;
+        element.style.setProperty("--left", `${bounds.left}px`);
+        element.style.setProperty("--top", `${bounds.top}px`);
+        element.style.setProperty(
+          "--font-size",
+          `${calculator.scaledFontHeight(control.fontHeight, measured, designed)}px`,
+        );
       } else {
         place(element, bounds);
       }
@@ -100,23 +107,41 @@
       edit2: edit2.value,
       error: "",
       failed: false,
+      edit1Written: false,
+      edit2Written: false,
       closeRequested: false,
     };
   }
 
   function run(command) {
     const result = calculator[command](formState());
-    // Only a box whose text changed is written, so the caret of the other
-    // stays where the user left it.
-    if (edit1.value !== result.edit1) edit1.value = result.edit1;
-    if (edit2.value !== result.edit2) edit2.value = result.edit2;
+    // Only a box that the command wrote is written, so the caret of the other
+    // stays where the user left it and its text stays exactly as typed.
+    if (result.edit1Written) edit1.value = result.edit1;
+    if (result.edit2Written) edit2.value = result.edit2;
+    if (command === "execute" && !result.failed) announceAnswer();
     if (result.failed) showError(result.error);
     if (result.closeRequested) closeForm();
   }
 
+  // The box the mode writes, named by its label ("P=" or "X="), and its text.
+  // The region is emptied first, so that the same answer twice is told twice.
+  function announceAnswer() {
+    const written = radios[1].checked ? edit1 : edit2;
+    const name = written.labels.length > 0 ? written.labels[0].textContent : written.id;
+    announcer.textContent = "";
+    requestAnimationFrame(() => {
+      announcer.textContent = `${name} ${written.value}`;
+    });
+  }
+
+  // The system's messages are Japanese; a reader should speak them so.
+  const japanese = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/u;
+
   function showError(text) {
     const returnFocus = document.activeElement;
     errorText.textContent = text;
+    errorText.lang = japanese.test(text) ? "ja" : "en";
     errorBox.addEventListener(
       "close",
       () => {
@@ -149,22 +174,48 @@
     button1.focus();
   }
 
+  // Served over http(s), the page is an app (its manifest) that keeps its
+  // site for use with no network (sw.js); opened from disk, where the browser
+  // would refuse to read either file, it is the page alone.
+  function keepForOffline() {
+    if (!location.protocol.startsWith("http")) return;
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker
+      .register("sw.js")
+      .catch((error) => console.warn("normcalc: the page will not work offline", error));
+  }
+
+  function showCannotRun(reason) {
+    byId("CannotRunReason").textContent = reason;
+    cannotRun.hidden = false;
+  }
+
+  // --- Links ------------------------------------------------------------------
+
+  // A link to the page in a state: #x=1.96 (X→P) or #p=0.475 (P→X) fills that
+  // box, selects that mode and presses EXECUTE, as a user would.
+  function followLink() {
+    const link = /^#([xp])=(.*)$/s.exec(location.hash);
+    if (!link || form.hidden) return;
+    let text = link[2];
+    try {
+      text = decodeURIComponent(text);
+    } catch (malformed) {
+      console.warn("normcalc: the link's value is not percent-encoded text; taken as it is", malformed);
+    }
+    const toP = link[1] === "x";
+    const box = toP ? edit1 : edit2;
+    radios[toP ? 0 : 1].checked = true;
+    box.value = text.slice(0, box.maxLength);
+    button2.focus();
+    button2.click();
+  }
+
   // --- Keyboard ---------------------------------------------------------------
-
-  // The tab stops in order: EXIT, the mode group (its selected item), X, P,
-  // EXECUTE; Tab after the last comes back to the first.
-  function tabStops() {
-    const selected = radios.find((radio) => radio.checked) || radios[0];
-    return [button1, selected, edit1, edit2, button2];
-  }
-
-  function moveFocus(step) {
-    const stops = tabStops();
-    const active = document.activeElement;
-    let index = radios.includes(active) ? 1 : stops.indexOf(active);
-    if (index < 0) index = step > 0 ? -1 : 0;
-    stops[(index + step + stops.length) % stops.length].focus();
-  }
 
   function onKeyDown(event) {
     if (errorBox.open) {
@@ -173,10 +224,11 @@
       return;
     }
     if (form.hidden || !client.classList.contains("ready")) return;
-    if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
-      event.preventDefault();
-      moveFocus(event.shiftKey ? -1 : 1);
-    } else if (event.key === "Enter" && (event.target === button1 || event.target === button2)) {
+    // Tab is the browser's: the controls stand in the document in the form's
+    // tab order (the page's generator puts them so), the group is one stop at
+    // its selected item, and after the last stop the focus goes on out of
+    // the window to the rest of the page.
+    if (event.key === "Enter" && (event.target === button1 || event.target === button2)) {
       // The browser would click a focused button on Enter with any modifier;
       // the window clicks it on a plain Enter only.
       event.preventDefault();
@@ -187,6 +239,18 @@
   }
 
   // --- Start -------------------------------------------------------------------
+
+  // Without these the calculator cannot start: the page says so instead of
+  // showing a window that never works.
+  const missing = [
+    ["WebAssembly", typeof WebAssembly === "object"],
+    ["DecompressionStream", typeof DecompressionStream === "function"],
+  ].filter(([, present]) => !present);
+  if (missing.length > 0) {
+    form.hidden = true;
+    showCannotRun(`this browser lacks ${missing.map(([name]) => name).join(" and ")}`);
+    return;
+  }
 
   document.addEventListener("keydown", onKeyDown);
   errorOk.addEventListener("click", () => errorBox.close());
@@ -202,14 +266,35 @@
     .catch((error) => console.warn("normcalc: the form's face did not load", error));
 
   // The module's WebAssembly, which the page carries gzip-compressed in
-  // base64 so that it opens from disk, where a browser fetches nothing.
-  async function moduleCode() {
-    const packed = Uint8Array.from(atob(byId("ModuleCode").textContent), (c) => c.charCodeAt(0));
-    const code = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Response(code).arrayBuffer();
+  // base64 so that it opens from disk, where a browser fetches nothing. It is
+  // compiled as it inflates.
+  function base64Bytes(text) {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   }
 
-  Promise.all([moduleCode().then((wasmBinary) => NormcalcModule({ wasmBinary })), fontLoaded])
+  function compileModule() {
+    const packed = base64Bytes(byId("ModuleCode").textContent);
+    const code = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return WebAssembly.compileStreaming(new Response(code, { headers: { "Content-Type": "application/wasm" } }));
+  }
+
+  // The module's glue, given the compiled code instead of compiling it again.
+  function startModule(compiled) {
+    return new Promise((resolve, reject) => {
+      NormcalcModule({
+        instantiateWasm(imports, receiveInstance) {
+          WebAssembly.instantiate(compiled, imports).then((instance) => receiveInstance(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    });
+  }
+
+  Promise.all([compileModule().then(startModule), fontLoaded])
     .then(([module]) => {
       calculator = module;
       readDecimalMark();
@@ -220,10 +305,15 @@
       layOut();
       client.classList.add("ready");
       button1.focus();
+      // When the calculator first answers, for whoever measures the page.
+      performance.mark("normcalc-ready");
+      followLink();
+      window.addEventListener("hashchange", followLink);
+      keepForOffline();
     })
     .catch((error) => {
-      client.classList.add("ready");
-      client.textContent = `normcalc could not start: ${error}`;
+      form.hidden = true;
+      showCannotRun(String(error));
       throw error;
     });
 })();

@@ -1,6 +1,7 @@
 // The page's one way into the calculator: each call runs a command on a form
 // model that holds what the page's controls hold, and hands back the boxes'
-// texts and, when the command failed, the error box's text. No C++ exception
+// texts, which of them the command wrote and, when the command failed, the
+// error box's text. No C++ exception
 // leaves this file: the module's glue would turn one into a bare number, so
 // the message is caught here and given to the page to show.
 #include <emscripten/bind.h>
@@ -20,6 +21,11 @@ struct TFormState {
   std::string edit2;
   std::string error;  // the error box's text; empty when the command succeeded
   bool failed = false;
+  // Whether the command gave a box a new text. A box that was not written
+  // keeps the page's own text, which the trip through UTF-8 could change (a
+  // lone surrogate comes back as another character).
+  bool edit1Written = false;
+  bool edit2Written = false;
   bool closeRequested = false;
 };
 
@@ -50,6 +56,8 @@ TFormState Run(void (*command)(FormModel&), const TFormState& in) {
     // failed stays written, as in the desktop window.
     HandleEventError(std::current_exception(), out);
   }
+  out.edit1Written = form.edit1 != in.edit1;
+  out.edit2Written = form.edit2 != in.edit2;
   out.edit1 = form.edit1;
   out.edit2 = form.edit2;
   out.closeRequested = form.closeRequested;
@@ -84,6 +92,8 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("edit2", &TFormState::edit2)
       .field("error", &TFormState::error)
       .field("failed", &TFormState::failed)
+      .field("edit1Written", &TFormState::edit1Written)
+      .field("edit2Written", &TFormState::edit2Written)
       .field("closeRequested", &TFormState::closeRequested);
   emscripten::value_object<TBounds>("Bounds")
       .field("left", &TBounds::left)
