@@ -23,42 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "memory_file.h"
 #include "normcalc/cli.h"
 #include "options.h"
 
 namespace {
 
-// A memory file for a stream.
-int MemoryFile(const char* name) {
-  const int fd = memfd_create(name, 0);
-  if (fd < 0) {
-    std::perror("memfd_create");
-    std::abort();
-  }
-  return fd;
-}
-
-void Refill(int fd, std::string_view bytes) {
-  if (ftruncate(fd, 0) != 0 ||
-      (!bytes.empty() &&
-       pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) ||
-      lseek(fd, 0, SEEK_SET) != 0) {
-    std::perror("memfd");
-    std::abort();
-  }
-}
-
-std::string Contents(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) std::abort();
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  if (!bytes.empty() &&
-      pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-    std::perror("pread");
-    std::abort();
-  }
-  return bytes;
-}
+using normcalc::fuzz::Contents;
+using normcalc::fuzz::MemoryFile;
+using normcalc::fuzz::Refill;
 
 // Line ends as the tool reads them: LF, CR LF (one end) and a lone CR.
 std::size_t LineEnds(std::string_view text) {

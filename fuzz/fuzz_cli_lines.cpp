@@ -26,10 +26,15 @@
 #include "converter.h"
 #include "line_loop.h"
 #include "line_reader.h"
+#include "memory_file.h"
 #include "normcalc/core.h"
 #include "options.h"
 
 namespace {
+
+using normcalc::fuzz::Contents;
+using normcalc::fuzz::MemoryFile;
+using normcalc::fuzz::Refill;
 
 // The commands in the order the first byte picks them, as the corpus has it.
 constexpr std::string_view kCommandOrder[] = {"x2p", "p2x", "read",      "write",
@@ -70,35 +75,6 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
     input.remove_prefix(end + (crLf ? 2 : 1));
   }
   return lines;
-}
-
-int MemoryFile(const char* name) {
-  const int fd = memfd_create(name, 0);
-  if (fd < 0) {
-    std::perror("memfd_create");
-    std::abort();
-  }
-  return fd;
-}
-
-void Refill(int fd, std::string_view bytes) {
-  if (ftruncate(fd, 0) != 0 ||
-      (!bytes.empty() &&
-       pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) ||
-      lseek(fd, 0, SEEK_SET) != 0) {
-    std::perror("memfd");
-    std::abort();
-  }
-}
-
-std::string Contents(int fd) {
-  const off_t size = lseek(fd, 0, SEEK_END);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (size < 0 || pread(fd, bytes.data(), bytes.size(), 0) != size) {
-    std::perror("pread");
-    std::abort();
-  }
-  return bytes;
 }
 
 [[noreturn]] void Fail(const char* what, std::string_view got, std::string_view expected) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -105,8 +106,13 @@ int WaitForExit(pid_t pid) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
-              const std::vector<std::string>& extraEnvironment) {
+namespace {
+
+// The tool with its standard streams on files, or standard error where
+// errorStream says.
+CliRun RunOnFiles(const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& extraEnvironment,
+                  std::optional<ErrorStream> errorStream) {
   const TempDir dir;
   WriteFile(dir.File("in"), input);
 
@@ -115,8 +121,14 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, dir.File("in").c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, dir.File("out").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, dir.File("err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!errorStream) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, dir.File("err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  } else if (*errorStream == ErrorStream::kClosed) {
+    posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/full", O_WRONLY, 0);
+  }
 
   pid_t pid = 0;
   const int spawnError = SpawnCli(args, extraEnvironment, actions, pid);
@@ -126,32 +138,20 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   CliRun run;
   run.exitStatus = WaitForExit(pid);
   run.out = ReadFile(dir.File("out"));
-  run.err = ReadFile(dir.File("err"));
+  if (!errorStream) run.err = ReadFile(dir.File("err"));
   return run;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& extraEnvironment) {
+  return RunOnFiles(args, input, extraEnvironment, std::nullopt);
 }
 
 CliRun RunCliWithoutErrorStream(const std::vector<std::string>& args, const std::string& input,
                                 ErrorStream errorStream) {
-  const TempDir dir;
-  WriteFile(dir.File("in"), input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, dir.File("in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, dir.File("out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (errorStream == ErrorStream::kClosed) {
-    posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/full", O_WRONLY, 0);
-  }
-  pid_t pid = 0;
-  const int spawnError = SpawnCli(args, {}, actions, pid);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawnError != 0) throw std::runtime_error(std::string("spawn: ") + std::strerror(spawnError));
-  CliRun run;
-  run.exitStatus = WaitForExit(pid);
-  run.out = ReadFile(dir.File("out"));
-  return run;
+  return RunOnFiles(args, input, {}, errorStream);
 }
 
 CliRun RunCliIntoSlowNonBlockingPipe(const std::vector<std::string>& args,
