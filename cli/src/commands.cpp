@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "conventions.h"
 #include "converter.h"
 #include "normcalc/core.h"
+#include "normcalc/readings.h"
 #include "options.h"
 #include "z_table.h"
 
