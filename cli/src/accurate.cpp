@@ -37,12 +37,12 @@ constexpr long double kTailCorrectionFrom = 2;
 
 // erfc(x / sqrt 2) / 2, the upper tail at x. z = x / sqrt 2 is carried as the
 // unevaluated sum high + low: at x = 38, erfc(z) moves by 1444 times a
-// relative change of z, so z rounded to 64 bits alone would cost over one
-// unit of the double. The low part enters to first order through the
-// derivative erfc'(z) = -2/sqrt(pi) exp(-z^2), whose ratio to erfc(z) is
-// 2z + 1/z to better than 1% from z = 2 on, more than enough for a term of
-// 10^-16.
+// relative change of z, so z rounded to 64 bits alone could cost 0.7 of a
+// unit of the double, beside the half unit of the last rounding. The low part enters to first order
+// through the derivative erfc'(z) = -2/sqrt(pi) exp(-z^2), whose ratio to erfc(z) is 2z + 1/z to
+// better than 1% from z = 2 on, more than enough for a term of 10^-16.
 long double UpperTail(double x) {
+  if (std::isinf(x)) return x > 0 ? 0 : 1;
   const long double exact = static_cast<long double>(x) * kInverseSqrt2High;
   const long double rest = static_cast<long double>(x) * kInverseSqrt2Low;
   const long double high = exact + rest;
