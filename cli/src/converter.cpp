@@ -119,7 +119,9 @@ Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsS
 // byte past their length limits to tell a text that is too long.
 LinePrefix Converter::NeededPrefix() const {
   if (!command_.readsNumberText) return {kMaxValueLength + 1, true};
-  if (strict_) return {kReaderLengthLimit + 1, true};
+  // The statistics commands, like --strict, tell a text longer than the
+  // reader takes (not a number) from one that fits.
+  if (strict_ || command_.statistics) return {kReaderLengthLimit + 1, true};
   return {kReaderLengthLimit, true};
 }
 
@@ -153,8 +155,9 @@ std::optional<double> Converter::StatisticsInput(std::string_view text) const {
   if (text.empty() || EqualsIgnoringCase(magnitude, "nan") || EqualsIgnoringCase(text, "na")) {
     return std::nullopt;
   }
+  if (text.size() > kReaderLengthLimit) return std::nullopt;
   if (statistics_.accurate) return CorrectlyRounded(text);
-  if (text.size() > kReaderLengthLimit || LeadingNumberLength(text) != text.size()) {
+  if (LeadingNumberLength(text) != text.size()) {
     return std::nullopt;
   }
   return ReadNumber(text);
