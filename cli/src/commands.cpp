@@ -2,9 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "conventions.h"
+#include "accurate.h"
 #include "converter.h"
 #include "normcalc/core.h"
+#include "normcalc/readings.h"
 #include "option_checks.h"
 #include "options.h"
 #include "z_table.h"
@@ -19,6 +20,19 @@ constexpr int kMaxTableDigits = 15;
 
 constexpr std::string_view kTexts = "[TEXT ...]";
 constexpr std::string_view kValues = "[VALUE ...]";
+
+// The readings, each with its true value and the limits of the table's.
+constexpr Statistic kCdf{Cdf, accurate::Cdf, CdfHoldsThreeDigits, false};
+constexpr Statistic kSf{Sf, accurate::Sf, SfHoldsThreeDigits, false};
+constexpr Statistic kTwoSided{TwoSided, accurate::TwoSided, TwoSidedHoldsThreeDigits, false};
+constexpr Statistic kPpf{Ppf, accurate::Ppf, PpfHoldsThreeDigits, true};
+constexpr Statistic kIsf{Isf, accurate::Isf, IsfHoldsThreeDigits, true};
+constexpr Statistic kPdf{Pdf, accurate::Pdf, PdfHoldsThreeDigits, false};
+
+template <const Statistic& kStatistic>
+std::string_view ConvertStatistic(Converter& converter, std::string_view text) {
+  return converter.Statistics(text, kStatistic);
+}
 
 std::string WriteZTable(const Options& options, char mark) {
   return ZTable(options.tableFormat, options.tableDigits, mark);
@@ -49,46 +63,52 @@ constexpr CommandDeclaration kCommands[] = {
     {"x2p", kTexts,
      "P = f(0<x<X), the area under the density from 0 to X, for the X in TEXT, as the "
      "calculator writes it",
-     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, XToP); }, nullptr,
-     nullptr},
+     true, true, false, [](Converter& c, std::string_view text) { return c.Execute(text, XToP); },
+     nullptr, nullptr},
     {"p2x", kTexts, "X for the P = f(0<x<X) in TEXT, as the calculator writes it", true, true,
-     [](Converter& c, std::string_view text) { return c.Execute(text, PToX); }, nullptr, nullptr},
+     false, [](Converter& c, std::string_view text) { return c.Execute(text, PToX); }, nullptr,
+     nullptr},
     {"cdf", kTexts,
      "the cumulative probability Phi(X) = 0.5 + P(X) for X >= 0, 0.5 - P(-X) for X < 0 "
      "(R: pnorm, SciPy: norm.cdf)",
-     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Cdf); }, nullptr,
-     nullptr},
+     true, true, true, ConvertStatistic<kCdf>, nullptr, nullptr},
     {"sf", kTexts,
      "the upper tail 1 - Phi(X) = 0.5 - P(X) for X >= 0, 0.5 + P(-X) for X < 0 "
      "(R: pnorm(lower.tail = FALSE), SciPy: norm.sf)",
-     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Sf); }, nullptr,
-     nullptr},
+     true, true, true, ConvertStatistic<kSf>, nullptr, nullptr},
     {"two-sided", kTexts,
-     "the two-sided p-value of |X|: 2 * (0.5 - P(|X|)) (R: 2 * pnorm(-abs(X)))", true, true,
-     [](Converter& c, std::string_view text) { return c.Execute(text, TwoSided); }, nullptr,
-     nullptr},
+     "the two-sided p-value of |X|: 2 * (0.5 - P(|X|)) (R: 2 * pnorm(-abs(X)))", true, true, true,
+     ConvertStatistic<kTwoSided>, nullptr, nullptr},
     {"ppf", kTexts,
      "the X with Phi(X) = Q for the Q in TEXT: p2x(Q - 0.5) for Q >= 0.5, -p2x(0.5 - Q) "
      "below (R: qnorm, SciPy: norm.ppf)",
-     true, true, [](Converter& c, std::string_view text) { return c.Execute(text, Ppf); }, nullptr,
-     nullptr},
+     true, true, true, ConvertStatistic<kPpf>, nullptr, nullptr},
+    {"isf", kTexts,
+     "the X whose upper tail 1 - Phi(X) is the Q in TEXT: -ppf(Q) (R: qnorm(lower.tail = "
+     "FALSE), SciPy: norm.isf)",
+     true, true, true, ConvertStatistic<kIsf>, nullptr, nullptr},
+    {"pdf", kTexts,
+     "the density at X: with the table, the slope of the table's segment that x2p "
+     "interpolates on (0 beyond its last row) (R: dnorm, SciPy: norm.pdf)",
+     true, true, true, ConvertStatistic<kPdf>, nullptr, nullptr},
     {"read", kTexts,
      "the double the calculator reads from TEXT: its bit pattern as 0x and 16 hexadecimal "
      "digits, a tab, and the shortest decimal that a correctly rounded reader reads back as "
      "that double (read itself cuts off in the top binade, and may not)",
-     false, true, [](Converter& c, std::string_view text) { return c.Read(text); }, nullptr,
+     false, true, false, [](Converter& c, std::string_view text) { return c.Read(text); }, nullptr,
      nullptr},
     {"write", kValues,
      "the text the calculator writes for VALUE, given as a 0x bit pattern as read prints it or "
      "as a decimal number (rounded correctly)",
-     true, false, [](Converter& c, std::string_view value) { return c.Write(value); }, nullptr,
-     nullptr},
+     true, false, false, [](Converter& c, std::string_view value) { return c.Write(value); },
+     nullptr, nullptr},
     {"table",
      {},
      "the z-table that textbooks print: P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to "
      "3.9 and columns .00 to .09; each cell is x2p of the text it stands for",
      true,
      false,
+     true,
      nullptr,
      WriteZTable,
      AddZTableOptions},

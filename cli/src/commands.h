@@ -23,6 +23,8 @@ struct CommandDeclaration {
   std::string_view description;
   bool writesNumbers;    // takes --decimal-mark
   bool readsNumberText;  // reads its texts as the calculator does: takes --strict
+  // A statistics command: takes --accurate, and --na when it reads texts.
+  bool statistics;
 
   // A conversion turns each text (argument or line) into one result line,
   // without its LF, valid until the converter's next call; it takes the

@@ -4,8 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <span>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "normcalc/numtext_stages.h"
 
@@ -69,10 +73,45 @@ double ParseValue(std::string_view value) {
   return number;
 }
 
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsReaderBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsReaderBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The nearest double to text, when text is wholly one decimal number; a
+// number beyond the doubles' range is the infinity or zero it rounds to.
+std::optional<double> CorrectlyRounded(std::string_view text) {
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  double number = 0;
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, number);
+  if (end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    return std::nullopt;
+  }
+  // from_chars leaves number alone when it is out of range; strtod says
+  // which way (the tool never sets a locale, so its point is ".").
+  if (error == std::errc::result_out_of_range)
+    return std::strtod(std::string(text).c_str(), nullptr);
+  return number;
+}
+
 }  // namespace
 
-Converter::Converter(const CommandDeclaration& command, bool strict)
-    : command_(command), strict_(strict && command.readsNumberText) {}
+Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsSettings statistics)
+    : command_(command),
+      strict_(strict && command.readsNumberText),
+      statistics_(std::move(statistics)) {}
 
 // ReadNumber skips leading whitespace and then examines no more than
 // kReaderLengthLimit characters, stopping exactly as at the end of the text
@@ -82,7 +121,9 @@ Converter::Converter(const CommandDeclaration& command, bool strict)
 // byte past their length limits to tell a text that is too long.
 LinePrefix Converter::NeededPrefix() const {
   if (!command_.readsNumberText) return {kMaxValueLength + 1, true};
-  if (strict_) return {kReaderLengthLimit + 1, true};
+  // The statistics commands, like --strict, tell a text longer than the
+  // reader takes (not a number) from one that fits.
+  if (strict_ || command_.statistics) return {kReaderLengthLimit + 1, true};
   return {kReaderLengthLimit, true};
 }
 
@@ -94,6 +135,61 @@ std::string_view Converter::Execute(std::string_view text, double (*lookup)(doub
   const double result = lookup(ReadNumber(text));
   const int length = WriteNumber(result, LocaleDecimalMark(), std::span(text_));
   return {text_.data(), static_cast<std::size_t>(length)};
+}
+
+std::string_view Converter::Written(double answer) {
+  const int length = WriteNumber(answer, LocaleDecimalMark(), std::span(text_));
+  return {text_.data(), static_cast<std::size_t>(length)};
+}
+
+// A text that is not wholly one number, empty, NA or NaN in any case, is not
+// a number: a plausible 0 in its place would pass for data. Inf in any case,
+// with a sign or none, is an infinity.
+std::optional<double> Converter::StatisticsInput(std::string_view text) const {
+  text = Trimmed(text);
+  std::string_view magnitude = text;
+  const bool negative = magnitude.starts_with('-');
+  if (negative || magnitude.starts_with('+')) magnitude.remove_prefix(1);
+  if (EqualsIgnoringCase(magnitude, "inf") || EqualsIgnoringCase(magnitude, "infinity")) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    return negative ? -infinity : infinity;
+  }
+  if (text.empty() || EqualsIgnoringCase(magnitude, "nan") || EqualsIgnoringCase(text, "na")) {
+    return std::nullopt;
+  }
+  if (text.size() > kReaderLengthLimit) return std::nullopt;
+  if (statistics_.accurate) return CorrectlyRounded(text);
+  if (LeadingNumberLength(text) != text.size()) {
+    return std::nullopt;
+  }
+  return ReadNumber(text);
+}
+
+// An infinite X, or a probability of 0 or 1, has its exact limit from either
+// path: the table's clamped answer there would pass a table limit off as one.
+std::string_view Converter::Statistics(std::string_view text, const Statistic& statistic) {
+  const std::optional<double> input = StatisticsInput(text);
+  if (!input || (statistic.probability && !(*input >= 0 && *input <= 1))) {
+    if (strict_) {
+      RequireWholeNumber(text);
+      throw Exception(input ? "not a probability (--strict)" : "not a number (--strict)");
+    }
+    ++notANumberCount_;
+    return statistics_.notANumber;
+  }
+  const double value = *input;
+  const bool limit = statistic.probability ? value == 0 || value == 1 : std::isinf(value);
+  if (statistics_.accurate || limit) return Written(statistic.accurate(value));
+  const double answer = statistic.table(value);
+  if (!statistic.tableHolds(value)) {
+    if (strict_) {
+      throw Exception(
+          "the table's answer holds fewer than three correct significant digits here "
+          "(--strict); --accurate gives the true value");
+    }
+    ++doubtfulCount_;
+  }
+  return Written(answer);
 }
 
 std::string_view Converter::Read(std::string_view text) {

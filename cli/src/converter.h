@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,18 +16,35 @@
 
 namespace normcalc::cli {
 
+// A statistics reading as a command gives it: the table's, the true one
+// (--accurate), where the table's holds three correct significant digits, and
+// whether its input is a probability, which must lie in [0, 1].
+struct Statistic {
+  double (*table)(double);
+  double (*accurate)(double);
+  bool (*tableHolds)(double);
+  bool probability;
+};
+
+// What the statistics commands take beside the texts.
+struct StatisticsSettings {
+  bool accurate = false;          // --accurate: the true values, texts read correctly rounded
+  std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
+};
+
 class Converter {
  public:
   // strict: a text must be one number as a whole (--strict), for a command
   // that reads number text.
-  explicit Converter(const CommandDeclaration& command, bool strict = false);
+  explicit Converter(const CommandDeclaration& command, bool strict = false,
+                     StatisticsSettings statistics = {});
 
   // The result line for text, without its LF; valid until the next call.
   // Raises the system's exceptions: EOverflow and EInvalidOp as Execute does,
   // and Exception for a VALUE that write cannot take or a text that --strict
   // refuses.
   std::string_view Convert(std::string_view text) {
-    if (strict_) RequireWholeNumber(text);
+    if (strict_ && !command_.statistics) RequireWholeNumber(text);
     return command_.convert(*this, text);
   }
 
@@ -39,10 +58,25 @@ class Converter {
   std::string_view Read(std::string_view text);
   // The text the calculator writes for a VALUE.
   std::string_view Write(std::string_view value);
+  // A statistics reading of the number in text: its answer, or the --na text
+  // for a text that is not a number (or a probability outside [0, 1]).
+  std::string_view Statistics(std::string_view text, const Statistic& statistic);
+
+  // The texts that were not a number, and the table's answers from where the
+  // table holds fewer than three correct significant digits, so far.
+  std::uint64_t NotANumberCount() const { return notANumberCount_; }
+  std::uint64_t DoubtfulCount() const { return doubtfulCount_; }
 
  private:
+  // The number a statistics command reads from text, or nothing for NA.
+  std::optional<double> StatisticsInput(std::string_view text) const;
+  std::string_view Written(double answer);
+
   const CommandDeclaration& command_;
   bool strict_;
+  StatisticsSettings statistics_;
+  std::uint64_t notANumberCount_ = 0;
+  std::uint64_t doubtfulCount_ = 0;
   std::array<char, kNumberTextBufferSize> text_{};  // the text Execute lays out
   std::string result_;
 };

@@ -19,6 +19,8 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitSomeLineFailed = 1;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // --field and --append keep a whole line, to find its field or to write it out
 // again; a line longer than this ends the run rather than the tool's memory.
 constexpr std::size_t kMaxHeldLine = std::size_t{1} << 20;
@@ -43,7 +45,7 @@ class LineLoop {
   LineLoop(const Options& options, Streams streams, const char* unit)
       : options_(options),
         streams_(streams),
-        converter_(*options.command, options.strict),
+        converter_(*options.command, options.strict, {options.accurate, options.notANumber}),
         out_(streams.out),
         unit_(unit),
         columns_(options.field > 0 || options.append || options.header) {}
@@ -52,6 +54,11 @@ class LineLoop {
   // a last line without an end).
   void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
+    // A file saved with a byte-order mark: the mark is no part of its first
+    // number, nor of its header.
+    if (lineNumber_ == 1 && options_.command->statistics && text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
     if (columns_) return ConvertColumns(text, lineEnd);
     ConvertInto(text, "\n");
   }
@@ -65,8 +72,27 @@ class LineLoop {
     while (const auto line = reader.Next()) Convert(*line, reader.LineEnd());
   }
 
+  // The statistics commands end with one message that counts the texts that
+  // were not a number and the table's answers that a reader should not trust;
+  // neither changes the exit status, which --strict is for.
   int Finish() {
     out_.Flush();
+    std::string summary;
+    const auto count = [this](std::uint64_t n) {
+      return std::to_string(n) + " " + unit_ + (n == 1 ? "" : "s");
+    };
+    if (const std::uint64_t n = converter_.NotANumberCount(); n > 0) {
+      summary = count(n) + (n == 1 ? " was" : " were") +
+                " not a number (or not a probability) and got " +
+                QuoteForMessage(options_.notANumber);
+    }
+    if (const std::uint64_t n = converter_.DoubtfulCount(); n > 0) {
+      if (!summary.empty()) summary += "; ";
+      summary += count(n) + (n == 1 ? " has" : " have") +
+                 " the table's answer from where it holds fewer than three correct significant "
+                 "digits or from beyond its last row: --accurate gives the true values";
+    }
+    if (!summary.empty()) WriteMessage(streams_.err, "normcalc-cli: " + summary + ".\n");
     return anyFailed_ ? kExitSomeLineFailed : kExitSuccess;
   }
 

@@ -220,6 +220,7 @@ class OptionsParser::CommandLine {
     });
     if (declaration.writesNumbers) AddDecimalMark(sub);
     if (declaration.convert != nullptr) AddLineOptions(sub, declaration.readsNumberText);
+    if (declaration.statistics) AddStatisticsOptions(sub, declaration.convert != nullptr);
     if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
 
@@ -230,6 +231,21 @@ class OptionsParser::CommandLine {
                    "or non-ASCII byte")
         ->type_name("C|locale")
         ->check(kDecimalMarkCheck)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+
+  // The options of a statistics command.
+  void AddStatisticsOptions(CLI::App& sub, bool readsTexts) {
+    sub.add_flag("--accurate", parsed_.options.accurate,
+                 "the true values (Boost.Math, within 2 units in the last place of a double) "
+                 "instead of the table's; texts are then read correctly rounded, to the "
+                 "nearest double, where the calculator's reader may cut digits off");
+    if (!readsTexts) return;
+    sub.add_option("--na", parsed_.options.notANumber,
+                   "the answer written for a text that is not a number (empty, NA, NaN or "
+                   "anything that is not wholly one number) and for a probability outside "
+                   "[0, 1] (default: NA)")
+        ->type_name("TEXT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 

@@ -33,6 +33,9 @@ struct Options {
   bool append = false;    // --append: the input line, the delimiter, the answer
   bool header = false;    // --header: the first line is the columns' titles
 
+  bool accurate = false;          // --accurate: true values instead of the table's
+  std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
+
   TableFormat tableFormat = TableFormat::kText;  // table --format
   int tableDigits = 0;  // table --digits N: decimals shown; 0 shows every digit written
 

@@ -52,10 +52,12 @@ TEST(NormalCliColumns, ACsvFileGainsAColumnOfAnswersForItsSecondField) {
   EXPECT_EQ(cdf[0], "0.884929862606248");
   EXPECT_EQ(cdf[1], "0.344578725022253");
 
-  // Without --strict the text "n/a" reads as 0, as the calculator reads it.
+  // Without --strict the header and "n/a" are not numbers: NA, counted, exit 0.
   const CliRun lenient = RunCli({"cdf", "--field", "2", "--delimiter", ","}, csv);
   EXPECT_EQ(lenient.out,
-            "0.5\n" + cdf[0] + "\n" + cdf[1] + "\n0.5\n" + cdf[2] + "\n" + cdf[3] + "\n");
+            "NA\n" + cdf[0] + "\n" + cdf[1] + "\nNA\n" + cdf[2] + "\n" + cdf[3] + "\n");
+  EXPECT_EQ(lenient.err,
+            "normcalc-cli: 2 lines were not a number (or not a probability) and got \"NA\".\n");
   EXPECT_EQ(lenient.exitStatus, 0);
 
   // --field alone, with --header: the column of answers under its title.

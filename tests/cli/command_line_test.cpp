@@ -28,6 +28,17 @@ std::string UsageError(const std::string& reason, const std::string& command) {
          " --help' for more information.\n";
 }
 
+std::string Doubtful(const std::string& counted) {
+  return "normcalc-cli: " + counted +
+         " the table's answer from where it holds fewer than three correct significant digits "
+         "or from beyond its last row: --accurate gives the true values.\n";
+}
+
+std::string NotANumber(const std::string& counted, const std::string& na) {
+  return "normcalc-cli: " + counted + " not a number (or not a probability) and got \"" + na +
+         "\".\n";
+}
+
 std::string RefusedMark(const std::string& quoted, const std::string& reason) {
   return UsageError("--decimal-mark: " + quoted + " cannot be the mark: " + reason, "x2p");
 }
@@ -190,20 +201,21 @@ TEST(NormalCliCommandLine, StatisticsConventionsAreOneRoundingFromTheTablesAnswe
   //   0.5 + P(row 3989) 0x3FEFFFBB34E8C5F4    0.5 - P(row 3989) 0x3F0132C5CE832000
   //   2(0.5 - P(row 2)) 0x3FEF6DA8FC4F4E3D
   ExpectCases({
+      // Infinities give the limits; 4 lies beyond the last row, and -INF's
+      // limit is exact, so only "4" is counted.
       {{"cdf", "0.02239170599309", "-0.02239170599309", "0", "-0", "+INF", "-INF", "4"},
        "",
-       "0.50893187866566\n0.49106812133434\n0.5\n0.5\n0.99996719678728\n3.28032127199784E-5\n0."
-       "99996719678728\n",
-       "",
+       "0.50893187866566\n0.49106812133434\n0.5\n0.5\n1\n0\n0.99996719678728\n",
+       Doubtful("1 argument has"),
        0},
       {{"sf", "0.02239170599309", "-0.02239170599309", "0", "+INF", "-INF"},
        "",
-       "0.49106812133434\n0.50893187866566\n0.5\n3.28032127199784E-5\n0.99996719678728\n",
+       "0.49106812133434\n0.50893187866566\n0.5\n0\n1\n",
        "",
        0},
       {{"two-sided", "0.02239170599309", "-0.02239170599309", "0", "-INF"},
        "",
-       "0.98213624266868\n0.98213624266868\n1\n6.56064254399569E-5\n",
+       "0.98213624266868\n0.98213624266868\n1\n0\n",
        "",
        0},
       // PToX(0.475) = 1.95997183815153 and PToX(0.25) = 0.674491219192245 are
@@ -211,20 +223,52 @@ TEST(NormalCliCommandLine, StatisticsConventionsAreOneRoundingFromTheTablesAnswe
       {{"ppf", "0.975", "0.025", "0.75", "0.25", "0.5", "1", "0", "2", "-1"},
        "",
        "1.95997183815153\n-1.95997183815153\n0.674491219192245\n-0.674491219192245\n0\n"
-       "3.98466366361372\n-3.98466366361372\n3.98466366361372\n-3.98466366361372\n",
+       "INF\n-INF\nNA\nNA\n",
+       NotANumber("2 arguments were", "NA"),
+       0},
+      // The table's floor at 6 is 33,000 times the true tail: counted, exit 0.
+      {{"sf", "6", "1.96"},
+       "",
+       "3.28032127199784E-5\n0.0249983539156735\n",
+       Doubtful("1 argument has"),
+       0},
+      {{"sf", "--accurate", "6", "1.96", "-Inf"},
+       "",
+       "9.86587645037698E-10\n0.0249978951482204\n1\n",
        "",
        0},
-      {{"cdf", "--decimal-mark", ",", "0.02239170599309"}, "", "0,50893187866566\n", "", 0},
-      {{"ppf"},
-       "-NAN\n0.75\n",
-       "\n0.674491219192245\n",
-       "normcalc-cli: line 1: \"-NAN\": " + kInvalidOp + "\n",
+      {{"sf", "--strict", "6", "1"},
+       "",
+       "\n0.158655720160408\n",
+       "normcalc-cli: argument 1: \"6\": the table's answer holds fewer than three correct "
+       "significant digits here (--strict); --accurate gives the true value.\n",
        1},
-      {{"two-sided", "+NAN"},
+      {{"ppf", "--accurate", "1e-300", "0.025"},
+       "",
+       "-37.0470962993612\n-1.95996398454005\n",
+       "",
+       0},
+      {{"isf", "0.025", "1e-6"},
+       "",
+       "1.95997183815153\n3.98466366361372\n",
+       Doubtful("1 argument has"),
+       0},
+      {{"pdf", "--accurate", "0", "1"}, "", "0.398942280401433\n0.241970724519143\n", "", 0},
+      // Not a number is NA (or --na's text), counted; a byte-order mark is skipped.
+      {{"cdf", "--na", "?"},
+       "\xEF\xBB\xBF"
+       "1.96\nNA\n\nnan\n\"1.96\"\n1.96x\ninf\n",
+       "0.975001646084326\n?\n?\n?\n?\n?\n1\n",
+       NotANumber("5 lines were", "?"),
+       0},
+      {{"cdf", "--strict", "NA"},
        "",
        "\n",
-       "normcalc-cli: argument 1: \"+NAN\": " + kInvalidOp + "\n",
+       "normcalc-cli: argument 1: \"NA\": not a number (--strict)\n",
        1},
+      {{"cdf", "--decimal-mark", ",", "0.02239170599309"}, "", "0,50893187866566\n", "", 0},
+      {{"ppf"}, "-NAN\n0.75\n", "NA\n0.674491219192245\n", NotANumber("1 line was", "NA"), 0},
+      {{"two-sided", "+NAN"}, "", "NA\n", NotANumber("1 argument was", "NA"), 0},
   });
 }
 

@@ -1,0 +1,163 @@
+// --accurate's answers against the exact values, worked out at 50 decimal
+// digits: within 2 units in the last place of the double for random and edge
+// inputs through both tails, to where the tail underflows and to the
+// quantiles of the smallest and largest probabilities below 1.
+#include "accurate.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace normcalc::cli {
+namespace {
+
+using Exact = boost::multiprecision::cpp_bin_float_50;
+
+const Exact kSqrt2 = boost::multiprecision::sqrt(Exact(2));
+
+Exact ExactSf(double x) { return boost::math::erfc(Exact(x) / kSqrt2) / 2; }
+Exact ExactPdf(const Exact& x) {
+  return boost::multiprecision::exp(-x * x / 2) /
+         boost::multiprecision::sqrt(2 * boost::math::constants::pi<Exact>());
+}
+
+// The x whose upper tail is tail, by Newton's steps on the 50-digit tail from
+// a start near it: each step doubles the correct digits, and the root is the
+// one x with that tail, so a wrong start cannot end on a wrong answer.
+Exact ExactUpperQuantile(const Exact& tail, double start) {
+  Exact x = start;
+  for (int step = 0; step < 6; ++step) {
+    x += (boost::math::erfc(x / kSqrt2) / 2 - tail) / ExactPdf(x);
+  }
+  return x;
+}
+
+// |answer - exact| in units of the last place of the double nearest exact
+// (the subnormals' spacing below the normal range).
+double UlpsFrom(double answer, const Exact& exact) {
+  const double nearest = exact.convert_to<double>();
+  if (nearest == 0 && answer == 0) return 0;
+  int exponent = 0;
+  std::frexp(nearest, &exponent);
+  const int ulpExponent = std::max(exponent - std::numeric_limits<double>::digits,
+                                   std::numeric_limits<double>::min_exponent - 53);
+  const Exact ulp = boost::multiprecision::ldexp(Exact(1), ulpExponent);
+  return boost::multiprecision::abs((Exact(answer) - exact) / ulp).convert_to<double>();
+}
+
+constexpr double kMaxUlps = 2;
+
+std::vector<double> Xs() {
+  std::vector<double> xs = {0,
+                            -0.0,
+                            std::numeric_limits<double>::denorm_min(),
+                            1e-300,
+                            1e-8,
+                            0.5,
+                            1,
+                            1.959963984540054,
+                            2,
+                            2.8284271247461903,  // z = 2, where the correction starts
+                            3.2849,
+                            3.98466366361372,
+                            6,
+                            10,
+                            20,
+                            30,
+                            37.5,
+                            38,
+                            38.4,
+                            38.47,
+                            38.5,
+                            38.6,
+                            39,
+                            40,
+                            1e3,
+                            std::numeric_limits<double>::max()};
+  std::mt19937_64 random(28);
+  std::uniform_real_distribution<double> wide(0, 40);
+  std::uniform_real_distribution<double> narrow(0, 4);
+  for (int i = 0; i < 1500; ++i) xs.push_back(wide(random));
+  for (int i = 0; i < 500; ++i) xs.push_back(narrow(random));
+  return xs;
+}
+
+TEST(Accurate, TailsDensityAndCdfAreWithinTwoUlpsThroughBothTails) {
+  for (const double magnitude : Xs()) {
+    for (const double x : {magnitude, -magnitude}) {
+      SCOPED_TRACE(x);
+      EXPECT_LE(UlpsFrom(accurate::Sf(x), ExactSf(x)), kMaxUlps);
+      EXPECT_LE(UlpsFrom(accurate::Cdf(x), ExactSf(-x)), kMaxUlps);
+      EXPECT_LE(UlpsFrom(accurate::TwoSided(x), 2 * ExactSf(std::fabs(x))), kMaxUlps);
+      EXPECT_LE(UlpsFrom(accurate::Pdf(x), ExactPdf(Exact(x))), kMaxUlps);
+    }
+  }
+}
+
+std::vector<double> Qs() {
+  std::vector<double> qs = {std::numeric_limits<double>::denorm_min(),
+                            1e-320,
+                            std::numeric_limits<double>::min(),
+                            1e-300,
+                            1e-100,
+                            1e-20,
+                            1e-10,
+                            5.18e-5,
+                            0.025,
+                            0.25,
+                            std::nextafter(0.5, 0.0),
+                            0.5,
+                            std::nextafter(0.5, 1.0),
+                            0.75,
+                            0.975,
+                            1 - 1e-10,
+                            std::nextafter(1.0, 0.0)};
+  std::mt19937_64 random(2028);
+  std::uniform_real_distribution<double> exponent(-1074, 0);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int i = 0; i < 1000; ++i) {
+    const double small = std::ldexp(1.0, -1) * std::exp2(exponent(random));
+    qs.push_back(small);
+    qs.push_back(1 - std::ldexp(small, 0));
+    qs.push_back(uniform(random));
+  }
+  return qs;
+}
+
+TEST(Accurate, QuantilesAreWithinTwoUlpsFromTheSmallestProbabilityToTheLargestBelowOne) {
+  for (const double q : Qs()) {
+    if (q <= 0 || q >= 1) continue;
+    SCOPED_TRACE(q);
+    // The lower tail is q itself below 0.5, and above it the upper tail is
+    // 1 - q, exact in double.
+    const Exact exact = q < 0.5 ? -ExactUpperQuantile(Exact(q), accurate::Isf(q))
+                                : ExactUpperQuantile(Exact(1 - q), accurate::Ppf(q));
+    EXPECT_LE(UlpsFrom(accurate::Ppf(q), exact), kMaxUlps);
+    EXPECT_LE(UlpsFrom(accurate::Isf(q), -exact), kMaxUlps);
+  }
+  EXPECT_EQ(accurate::Ppf(0), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(accurate::Ppf(1), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(accurate::Isf(0), std::numeric_limits<double>::infinity());
+}
+
+TEST(Accurate, BetweenIsTheProbabilityOfTheInterval) {
+  struct Interval {
+    double a, b;
+  };
+  const Interval intervals[] = {{-1.96, 1.96}, {-1, 0},  {0, 1},    {2, 3},   {-3, -2},
+                                {6, 7},        {-7, -6}, {-40, 40}, {-1, 38}, {10, 38.4}};
+  for (const Interval& i : intervals) {
+    SCOPED_TRACE(::testing::Message() << i.a << " " << i.b);
+    EXPECT_LE(UlpsFrom(accurate::Between(i.a, i.b), ExactSf(i.a) - ExactSf(i.b)), kMaxUlps);
+  }
+  EXPECT_EQ(accurate::Between(1, 1), 0);
+  EXPECT_EQ(accurate::Between(2, 1), 0);
+}
+
+}  // namespace
+}  // namespace normcalc::cli
