@@ -656,7 +656,13 @@ void DecimalMark(const std::wstring& program) {
     const wchar_t* mark;
     std::wstring written;
   };
-  const TMarkCase cases[] = {{L",", L"0,341344279839592"}, {L".", L"0.341344279839592"}};
+  // A mark the number text cannot carry as one byte (outside ASCII), or one of
+  // two characters, gives ".".
+  const TMarkCase cases[] = {
+      {L",", L"0,341344279839592"},      {L".", L"0.341344279839592"},
+      {L"\u066B", L"0.341344279839592"}, {L"\u00B7", L"0.341344279839592"},
+      {L",,", L"0.341344279839592"},
+  };
   for (const TMarkCase& c : cases) {
     setMark(c.mark);
     TRunning run(program);
