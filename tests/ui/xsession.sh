@@ -7,9 +7,12 @@
 #
 # xs_dpi (default 96) is the screen's density: the server's own and the
 # Xft.dpi resource, which is what desktops set and what Qt scales by.
+#
+# xs_openbox_config, when set, is the openbox configuration file to start with.
 
 xs_wait_limit=${xs_wait_limit:-300}
 xs_dpi=${xs_dpi:-96}
+xs_openbox_config=${xs_openbox_config:-}
 xs_xvfb_pid=""
 xs_wm_pid=""
 xs_bus_pid=""
@@ -51,7 +54,8 @@ xs_start() {
   xs_wait_for "Xvfb on $DISPLAY" xdpyinfo
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$xs_dpi"
   if [ "${1:-}" != nowm ]; then
-    openbox --sm-disable >"$xs_dir/openbox.log" 2>&1 &
+    openbox --sm-disable ${xs_openbox_config:+--config-file "$xs_openbox_config"} \
+      >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
     xs_wait_for "openbox" xs_wm_ready
   fi

@@ -3,8 +3,9 @@
 // mouse clicks, reads the boxes back with WM_GETTEXT, finds the error box and
 // reads its caption and text, and checks how the program ends.
 //   window_driver.exe C:\path\to\normcalc.exe C:\scratch\folder [group...]
-// with groups from resources, table, keyboard, closing, show, layout, title, mark (all
-// by default), and dpi120 (only by name, with the screen at 120 pixels per inch).
+// with groups from resources, table, keyboard, closing, show, layout, title, mark,
+// activation (all by default), and dpi120 (only by name, with the screen at 120
+// pixels per inch).
 // Prints one line per check; the exit code is the number of failed checks.
 #include <windows.h>
 
@@ -157,10 +158,11 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM found) {
   return FALSE;
 }
 
-class TRunning {
+// A process the driver started; ended when the object goes, if still running.
+class TProcess {
  public:
   // Starts the program; showCommand < 0 gives no show command at all.
-  TRunning(const std::wstring& program, int showCommand = -1) {
+  explicit TProcess(const std::wstring& program, int showCommand = -1) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showCommand >= 0) {
@@ -168,12 +170,53 @@ class TRunning {
       startup.wShowWindow = static_cast<WORD>(showCommand);
     }
     std::wstring commandLine = L"\"" + program + L"\"";
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
       Report(false, L"start " + program);
       return;
     }
     WaitForInputIdle(process_.hProcess, kPatience);
+  }
+
+  ~TProcess() {
+    if (process_.hProcess == nullptr) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, kPatience);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+
+  TProcess(const TProcess&) = delete;
+  TProcess& operator=(const TProcess&) = delete;
+
+  // The process's top-level window of this class (and title, when one is
+  // given); nullptr when it has none.
+  HWND TopLevel(const std::wstring& className, const std::wstring& title = L"") const {
+    TFound found{process_.dwProcessId, className, title};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&found));
+    return found.window;
+  }
+
+  // The exit code once the process has ended; STILL_ACTIVE when it does not.
+  DWORD ExitCode() const {
+    WaitForSingleObject(process_.hProcess, kPatience);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+  bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+class TRunning : public TProcess {
+ public:
+  explicit TRunning(const std::wstring& program, int showCommand = -1)
+      : TProcess(program, showCommand) {
     // The window exists a moment before its controls do.
     WaitFor([&] { return FindControls() && IsWindowEnabled(form); }, kStartPatience);
   }
@@ -191,24 +234,8 @@ class TRunning {
     return Started();
   }
 
-  ~TRunning() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, kPatience);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-
   bool Started() const {
     return form && application && exitButton && executeButton && xToP && pToX && edit1 && edit2;
-  }
-
-  HWND TopLevel(const std::wstring& className, const std::wstring& title = L"") const {
-    TFound found{process_.dwProcessId, className, title};
-    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&found));
-    return found.window;
   }
 
   HWND Focus() const {
@@ -266,22 +293,9 @@ class TRunning {
     return WaitFor([&] { return Checked(radio); });
   }
 
-  // The exit code once the process has ended; STILL_ACTIVE when it does not.
-  DWORD ExitCode() const {
-    WaitForSingleObject(process_.hProcess, kPatience);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-
-  bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
-
   HWND form = nullptr, application = nullptr;
   HWND exitButton = nullptr, executeButton = nullptr, xToP = nullptr, pToX = nullptr;
   HWND edit1 = nullptr, edit2 = nullptr;
-
- private:
-  PROCESS_INFORMATION process_{};
 };
 
 // What a message box shows.
@@ -357,6 +371,78 @@ void CheckErrorBox(const TRunning& run, const std::wstring& what, const std::wst
                   GetForegroundWindow() == run.form;
          }),
          what + L": the calculator window is active again");
+  // Every box here opened from a click on EXECUTE, which left the focus there.
+  Report(run.WaitForFocus(run.executeButton),
+         what + L": the focus is back on EXECUTE (it is on " + run.FocusName() + L")");
+}
+
+// The error box's end with another program open, as the user meets it: the
+// keys typed after the box has closed go to the calculator, never to the
+// other program, whichever way the box was closed. (That the box stays in
+// front of the calculator is the window manager's business, which input sent
+// from here does not reach: tools/test/windows-window-test.sh checks it.)
+void Activation(const std::wstring& program) {
+  TProcess other(L"notepad.exe");
+  HWND notepad = nullptr;
+  HWND notepadText = nullptr;
+  WaitFor([&] {
+    notepad = other.TopLevel(L"Notepad");
+    notepadText = notepad != nullptr ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+    return notepadText != nullptr && IsWindowVisible(notepad);
+  });
+  Report(notepadText != nullptr, L"activation: another program (Notepad) is open");
+  TRunning run(program);
+  if (notepadText == nullptr || !run.Started() || !run.Activate()) {
+    return Report(false, L"activation: Form1 opens in front of it");
+  }
+  run.TypeInto(run.edit1, L"+NAN");
+
+  // Waits until the box opened by EXECUTE is the active window, for a row's name.
+  auto openBox = [&](const std::wstring& what) {
+    const TErrorBox box = WaitForErrorBox(run);
+    const bool open = box.window != nullptr && WaitFor([&] { return run.Active() == box.window; });
+    Report(open, what + L": an error box opens and is active");
+    return open ? box.window : nullptr;
+  };
+  auto closed = [](HWND box) { return WaitFor([&] { return !IsWindow(box); }); };
+  struct TCloseWay {
+    const wchar_t* name;
+    std::function<void(HWND box)> close;
+  };
+  const TCloseWay ways[] = {
+      {L"Return", [](HWND) { Press(VK_RETURN); }},
+      {L"Esc", [](HWND) { Press(VK_ESCAPE); }},
+      {L"Space", [](HWND) { Press(VK_SPACE); }},
+      {L"a click on OK", [](HWND box) { Click(FindWindowExW(box, nullptr, L"Button", L"OK")); }},
+  };
+  for (const TCloseWay& way : ways) {
+    const std::wstring what = std::wstring(L"box closed by ") + way.name;
+    SendMessageW(notepadText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    if (!run.Activate()) Report(false, what + L": the calculator comes to the front");
+    Click(run.executeButton);
+    const HWND box = openBox(what);
+    if (box == nullptr) continue;
+    way.close(box);
+    Report(closed(box), what + L": the box closes");
+    // The user types on at once: Return on EXECUTE, which still has the
+    // focus, repeats it and opens the box again.
+    Press(VK_RETURN);
+    const HWND again = openBox(what + L", then Return");
+    if (again != nullptr) {
+      Press(VK_RETURN);
+      closed(again);
+    }
+    Report(WaitFor([&] {
+             return run.Active() == run.form && GetForegroundWindow() == run.form &&
+                    run.Focus() == run.executeButton;
+           }),
+           what + L": the calculator is active with the focus on EXECUTE (the focus is on " +
+               run.FocusName() + L")");
+    Report(Text(notepadText).empty(),
+           what + L": Notepad received nothing (it shows \"" + Text(notepadText) + L"\")");
+  }
+  Click(run.exitButton);
+  Report(run.ExitCode() == 0, L"activation: EXIT clicked, exit code 0");
 }
 
 // ---------------------------------------------------------------------------
@@ -570,7 +656,13 @@ void DecimalMark(const std::wstring& program) {
     const wchar_t* mark;
     std::wstring written;
   };
-  const TMarkCase cases[] = {{L",", L"0,341344279839592"}, {L".", L"0.341344279839592"}};
+  // A mark the number text cannot carry as one byte (outside ASCII), or one of
+  // two characters, gives ".".
+  const TMarkCase cases[] = {
+      {L",", L"0,341344279839592"},      {L".", L"0.341344279839592"},
+      {L"\u066B", L"0.341344279839592"}, {L"\u00B7", L"0.341344279839592"},
+      {L",,", L"0.341344279839592"},
+  };
   for (const TMarkCase& c : cases) {
     setMark(c.mark);
     TRunning run(program);
@@ -836,6 +928,7 @@ int wmain(int argc, wchar_t** argv) {
   run(L"layout", [&] { Layout(program); });
   run(L"title", [&] { Title(program, scratch); });
   run(L"mark", [&] { DecimalMark(program); });
+  run(L"activation", [&] { Activation(program); });
   // Needs the screen at 120 pixels per inch, so never among the defaults.
   if (named(L"dpi120")) HighDensity(program);
   std::printf("%d failed\n", failures);

@@ -7,6 +7,7 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 ws_start() {
+  xs_openbox_config=$(realpath "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml")
   xs_start
   export WINEPREFIX=$1 WINEDEBUG=-all
   mkdir -p "$WINEPREFIX"

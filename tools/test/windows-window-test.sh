@@ -9,7 +9,8 @@
 #     a screen of 120 pixels per inch, where the whole window must be the
 #     96-dpi one scaled;
 #  4. the window manager's close request (openbox, as a user's click on the
-#     close box gives it) ends the program with exit code 0;
+#     close box gives it) ends the program with exit code 0, and an open
+#     error box stays in front of the calculator when the user clicks it;
 #  5. the installer installs silently, the program starts from Program Files,
 #     and the uninstaller leaves nothing behind.
 # One wine prefix (build/windows/wineprefix) and one wine server serve every
@@ -96,6 +97,48 @@ wm_close
 xs_wait_exit "$program"
 [ "$xs_code" -eq 0 ] || fail "closed by the window manager: exit code $xs_code"
 echo "ok: closed by the window manager: exit code 0"
+
+# --- The error box stays in front --------------------------------------------
+# Stacking is the window manager's, which the driver's input does not reach:
+# with the box open, the user turns to another program (Notepad) and clicks
+# the calculator's title bar; openbox raises the calculator, and the box must
+# stay in front of it rather than behind a window that takes no input.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tr '\n' ' '; }
+"$wine" notepad &
+notepad=$!
+other=$(xs_window "Untitled - Notepad")
+xdotool windowsize --sync "$other" 400 250 windowmove --sync "$other" 0 0
+"$wine" "$exe" &
+program=$!
+form=$(xs_window Form1)
+xdotool windowactivate "$form" 2>/dev/null
+focused() { [ "$(xdotool getwindowfocus)" = "$form" ]; }
+xs_wait_for "the calculator to have the focus" focused
+xdotool key Tab Tab && xdotool type +NAN && xdotool key Tab Tab space # EXECUTE
+# The box: the program's window of that title that has a size (the application
+# window bears the same title at no size).
+box_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^normcalc$'); do
+    [ "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')" != 1x1 ] && echo "$id"
+  done
+}
+has_box() { [ -n "$(box_window)" ]; }
+xs_wait_for "the error box" has_box
+box=$(box_window)
+xdotool mousemove 200 150 click 1 # into Notepad
+eval "$(xdotool getwindowgeometry --shell "$form")"
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y - 8))" click 1 # the calculator's title bar
+raised() { [[ "$(stacking)" == *$(printf '0x%x' "$other")*$(printf '0x%x' "$form")* ]]; }
+xs_wait_for "openbox to raise the calculator" raised
+order=$(stacking)
+above_form=${order#*$(printf '0x%x' "$form")}
+case $above_form in
+  *$(printf '0x%x' "$box")*) echo "ok: after a click on the calculator the error box is still in front of it" ;;
+  *) fail "after a click on the calculator the error box lies behind it (stacking $order)" ;;
+esac
+kill "$program" "$notepad"
+wait "$program" "$notepad" 2>/dev/null || true
 
 # --- Install, start from Program Files, uninstall -----------------------------
 programs="$WINEPREFIX/drive_c/Program Files/normcalc"

@@ -155,13 +155,26 @@ void TApplication::ReportError(const Exception& error) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  // Task-modal: no window of the program takes a click while the box is open.
+  // The box belongs to the window the user was working in, so that it stays in
+  // front of that window, whatever else the user clicks, and so that the
+  // activation comes back to it when the box closes. Without such a window
+  // (an error at start-up) the application window owns it.
+  const HWND owner =
+      previouslyActive != nullptr && IsWindowVisible(previouslyActive) ? previouslyActive : handle_;
+
+  // No window of the program takes a click while the box is open. The box
+  // disables its owner itself and enables it again before it goes away: a
+  // box that went away with every window of the program still disabled would
+  // hand the activation, and with it the user's next keys, to another
+  // program. So the owner is left to the box, and the others are disabled
+  // here.
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow,
                     reinterpret_cast<LPARAM>(&disabled));
+  std::erase(disabled, owner);
   for (HWND window : disabled) EnableWindow(window, FALSE);
 
-  MessageBoxW(handle_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
@@ -169,7 +182,7 @@ void TApplication::ReportError(const Exception& error) {
   SetWindowPos(handle_, nullptr, home.left, home.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (previouslyActive != nullptr && IsWindow(previouslyActive)) {
-    SetActiveWindow(previouslyActive);
+    SetForegroundWindow(previouslyActive);
   }
 }
 

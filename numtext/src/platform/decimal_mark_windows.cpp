@@ -1,4 +1,5 @@
-// The user's decimal mark on Windows: the thread locale's LOCALE_SDECIMAL.
+// The user's decimal mark on Windows: the thread locale's LOCALE_SDECIMAL,
+// which is the user's own choice in the regional settings.
 #include <windows.h>
 
 #include "user_decimal_mark.h"
@@ -13,12 +14,17 @@ constexpr int kSeparatorBufferSize = 2;
 
 }  // namespace
 
+// Read as UTF-16: the ANSI call would give the mark as a byte of the ANSI code
+// page, or "?" where that page has no such character. The number text is
+// UTF-8 and carries the mark as one byte, so only an ASCII mark can be used;
+// any other gives the default.
 char ReadUserDecimalMark() {
-  char buffer[kSeparatorBufferSize] = {};
-  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, buffer, kSeparatorBufferSize) <= 0) {
+  wchar_t buffer[kSeparatorBufferSize] = {};
+  if (GetLocaleInfoW(GetThreadLocale(), LOCALE_SDECIMAL, buffer, kSeparatorBufferSize) <= 0 ||
+      buffer[0] == L'\0' || buffer[0] >= 0x80) {
     return kDefaultDecimalMark;
   }
-  return MarkFromText(buffer);
+  return static_cast<char>(buffer[0]);
 }
 
 }  // namespace normcalc
