@@ -170,7 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t lines = LineEnds(out);
   if (lines != expected) Fail(words, status, out, err, "not one output line per text");
   if (!out.empty() && !EndsALine(out)) Fail(words, status, out, err, "an unended last line");
-  if (status == 0 && !err.empty()) Fail(words, status, out, err, "a message without a failure");
+  // A run without failures may end with one closing line, the statistics
+  // commands' count of texts that were not numbers and of doubtful answers,
+  // but names no line or argument as failed.
+  if (status == 0 &&
+      (err.starts_with("normcalc-cli: line ") || err.starts_with("normcalc-cli: argument ") ||
+       (!err.empty() && err.find('\n') + 1 != err.size()))) {
+    Fail(words, status, out, err, "a message without a failure");
+  }
   if (status == 1 && err.empty()) Fail(words, status, out, err, "a failure without a message");
   return 0;
 }

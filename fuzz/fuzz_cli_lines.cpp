@@ -142,7 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!rest.empty()) Fail("more output lines than input lines", out, input);
   const std::string err = Contents(streams.err);
-  const auto messages = static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n'));
+  // One message per failed line; the statistics commands may end with one
+  // more, the closing count of texts that were not numbers and of doubtful
+  // answers, which names no line.
+  std::size_t messages = 0;
+  for (std::string_view rest = err; !rest.empty();) {
+    const std::string_view message = rest.substr(0, rest.find('\n'));
+    if (message.starts_with("normcalc-cli: line ")) ++messages;
+    rest.remove_prefix(std::min(rest.size(), message.size() + 1));
+  }
   if (messages != failures) Fail("not one message per failed line", err, {});
   if (status != (failures > 0 ? 1 : 0)) Fail("exit status", std::to_string(status), {});
   return 0;
