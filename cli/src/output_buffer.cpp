@@ -1,6 +1,5 @@
 #include "output_buffer.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "normcalc/numtext.h"
+#include "platform/wait_writable.h"
 
 namespace normcalc::cli {
 
@@ -23,8 +23,7 @@ ssize_t WriteSome(int fd, std::string_view bytes) {
     if (written >= 0) return written;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    pollfd ready{fd, POLLOUT, 0};
-    if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+    if (!WaitUntilWritable(fd)) return -1;
   }
 }
 
