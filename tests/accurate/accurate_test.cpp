@@ -3,6 +3,7 @@
 // edge inputs through both tails, to where the tail underflows and to the quantiles of the smallest
 // and largest probabilities below 1.
 #include "normcalc/accurate.h"
+#include "normcalc/numtext.h"
 
 #include <gtest/gtest.h>
 

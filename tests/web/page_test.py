@@ -8,6 +8,7 @@ expected answers are the design's check values and, for a batch of random
 texts, what the x86-64 normcalc-cli prints for the same texts.
 """
 import argparse
+import decimal
 import functools
 import http.server
 import json
@@ -17,6 +18,7 @@ import random
 import re
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -948,15 +950,18 @@ class Panel(PageCase):
     def test_p_to_x_figures_are_the_tools_table_and_true_answers(self):
         # 0.4999 gives an X whose tails hold fewer than three digits; 0.49999
         # lies beyond the table's last row.
-        for text, tail_text in (("0.475", "0.025"), ("0.25", "0.25"), ("0.4999", "0.0001"),
-                                ("0.49999", "0.00001")):
+        for text in ("0.475", "0.25", "0.4999", "0.49999"):
             with self.subTest(p=text):
                 self.execute(1, text)
                 rows = self.readings()
                 x = rows["X"]
                 self.assertEqual(x["table"], native_cli("p2x", [text])[0])
                 self.assertEqual(x["table"], self.value("Edit1"))
-                # The true X for P is the one whose upper tail is 0.5 - P.
+                # The true X for the P read is the one whose upper tail is
+                # 0.5 - P, exactly: P as the double the tool reads.
+                bits = int(native_cli("read", [text])[0].split("\t")[0], 16)
+                read = struct.unpack("<d", bits.to_bytes(8, "little"))[0]
+                tail_text = format(decimal.Decimal("0.5") - decimal.Decimal(read), "f")
                 exact, doubtful = cli_answer(["isf", "--accurate"], tail_text)
                 self.assertTrue(close_to(x["exact"], exact, 1e-14), (x, exact))
                 _, doubtful = cli_answer(["isf"], tail_text)
@@ -1263,6 +1268,7 @@ class DarkMode(PageCase):
         self.assertEqual(self.el("Meaning").value_of_css_property("color"), "rgba(232, 232, 227, 1)")
         self.assertEqual(self.driver.execute_script(
             "return getComputedStyle(document.querySelector('#Curve .curve-line')).stroke"), "rgb(232, 232, 227)")
+        d.execute_script("document.getElementById('Meaning').scrollIntoView()")
         pathlib.Path(ARGS.screenshots, "panel-dark.png").write_bytes(d.get_screenshot_as_png())
         # The closed notice is written in the scheme's own text colour.
         d.execute_script("history.pushState(null, '', location.href)")
