@@ -3,7 +3,9 @@
 // edge inputs through both tails, to where the tail underflows and to the quantiles of the smallest
 // and largest probabilities below 1.
 #include "normcalc/accurate.h"
+#include "normcalc/core.h"
 #include "normcalc/numtext.h"
+#include "normcalc/readings.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,21 @@ TEST(Accurate, AreaFromZeroAndItsInverseAreWithinTwoUlpsNearZeroAndInTheTail) {
   EXPECT_EQ(accurate::PToX(0.5), std::numeric_limits<double>::infinity());
   EXPECT_THROW(accurate::PToX(0.6), Exception);
   EXPECT_THROW(accurate::PToX(-0.1), Exception);
+}
+
+// The web page's panel notes no doubt about the window's own P inside the
+// table: the table's area from 0 holds three correct digits all through it,
+// down to the smallest X.
+TEST(Accurate, TheTablesAreaFromZeroHoldsThreeDigitsInsideTheTable) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> exponent(-300, std::log10(kTableLastX));
+  std::uniform_real_distribution<double> inside(0, kTableLastX);
+  for (int i = 0; i < 20000; ++i) {
+    for (const double x : {std::pow(10.0, exponent(random)), inside(random)}) {
+      const double exact = accurate::XToP(x);
+      EXPECT_LT(std::fabs(XToP(x) - exact) / exact, kThreeDigitsRelativeError) << x;
+    }
+  }
 }
 
 TEST(Accurate, BetweenIsTheProbabilityOfTheInterval) {

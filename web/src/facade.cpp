@@ -159,9 +159,10 @@ TMeaning Answered(const TFormState& in) {
     const double x = value;
     meaning.x = x;
     meaning.side = x < 0 ? -1 : x > kTableLastX ? 1 : 0;
-    // Inside the table its P lies within 1.0e-6 of the exact integral, and
-    // near 0 within a far smaller part of it: three digits hold wherever the
-    // answer is the P of X itself.
+    // Inside the table the window's P lies within 1.26e-4 of the exact area,
+    // relatively (at worst between the first two rows, whose trapezoid
+    // slope is phi(0) - 0.00005): three digits hold wherever the answer is
+    // the P of X itself (tests/accurate checks it).
     meaning.area = Reading(XToP(x), accurate::XToP(x), true, x > kTableLastX);
   } else {
     const double p = value;
@@ -187,6 +188,7 @@ TMeaning Meaning(const TFormState& in, const TFormState& out) {
   meaning.failure = FailureKind(out.error);
   return meaning;
 }
+
 TFormState Exit(const TFormState& in) { return Run(Button1Click, in); }
 
 // The browser's decimal separator for the user's language, as text; one
