@@ -1043,6 +1043,9 @@ class Panel(PageCase):
         answer = d.execute_script(shape)
         self.assertAlmostEqual(answer["mark"], right["mark"], delta=0.5)
         self.assertEqual(answer["label"], "X = 1.95997183815153")
+        true_area = self.readings()["P(0 < Z < X)"]["exact"]
+        self.assertIn(f"the P read is 0.475, the true area up to this X {true_area}.",
+                      self.el("CurveCaption").text)
         # A negative X: the area between X and 0 hatched, as far left.
         self.execute(0, "-1.96")
         left = d.execute_script(shape)

@@ -397,9 +397,15 @@
       caption = `The bell curve of the standard normal density. X = ${xText} lies below 0: no area lies ` +
         `from 0 to X, and the window's P is 0. Hatched: the area between X and 0, ${meaning.mirror.table} ` +
         "by the table.";
-    } else {
+    } else if (meaning.toP) {
       caption = `The bell curve of the standard normal density, the area from 0 to X = ${xText} shaded: ` +
         `${meaning.area.table} by the table, ${meaning.area.exact} in truth.`;
+    } else if (meaning.side < 0) {
+      caption = "The bell curve of the standard normal density. No X has a negative P, and the window's " +
+        "X is 0: no area is shaded.";
+    } else {
+      caption = `The bell curve of the standard normal density, the area from 0 to the window's X = ${xText} ` +
+        `shaded: the P read is ${meaning.area.table}, the true area up to this X ${meaning.area.exact}.`;
     }
     curveCaption.textContent = caption + off;
   }
