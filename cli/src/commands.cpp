@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "accurate.h"
 #include "converter.h"
+#include "normcalc/accurate.h"
 #include "normcalc/core.h"
 #include "normcalc/readings.h"
 #include "option_checks.h"

@@ -12,8 +12,4 @@ namespace normcalc::cli {
 // reader's 32767 characters fails too, since the reader would not read it all.
 void RequireWholeNumber(std::string_view text);
 
-// The length of the number at the start of text (which starts with no
-// whitespace) as ReadNumber's scan reads it; 0 when no number starts there.
-std::size_t LeadingNumberLength(std::string_view text);
-
 }  // namespace normcalc::cli

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Takes the web page's screenshots for the README, after EXECUTE on
-X = 1.96 as docs/screenshot.png shows the desktop window:
+X = 1.96 as docs/screenshot.png shows the desktop window, with the panel
+below the window that says what the answer means:
 
     docs/screenshot-web.png        a desktop browser, 1280 x 800
     docs/screenshot-web-phone.png  a phone as Chromium emulates one,
-                                   360 x 740 CSS pixels at 3 device pixels each
+                                   360 x 740 CSS pixels at 3 device pixels each,
+                                   scrolled from the boxes down into the panel
 
     tools/docs/web-screenshot.py [build/web/site] [docs]
 """
@@ -47,6 +49,9 @@ def shoot(site, out, phone):
             "return document.getElementById('Form1Client').classList.contains('ready')"))
         driver.find_element(By.ID, "Edit1").send_keys("1.96")
         driver.find_element(By.ID, "Button2").click()
+        if phone:
+            # The window's boxes at the top, the panel's curve and readings below.
+            driver.execute_script("document.getElementById('Label1').scrollIntoView()")
         driver.save_screenshot(str(out))
     finally:
         driver.quit()

@@ -2,14 +2,16 @@
 """Writes the calculator's web page as one self-contained index.html.
 
     generate_web_page.py --form FORM.json --page-dir web/page --module MODULE.js
-        --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE --out index.html
-        --app-icons ICON-192.png ICON-512.png
+        --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE
+        --version VERSION --out index.html --app-icons ICON-192.png ICON-512.png
+        [--node NODE]
 
 The controls, their texts and their designed positions come from the form
 description (FORM.json, made from the one .ui file); the page's own markup,
 style and script from web/page/. Font, icon, module and script are embedded so
 that the page opens from disk as well as from any server, and needs nothing
-more once loaded. The module's WebAssembly goes in gzip-compressed, which
+more once loaded. The scripts go in minified (terser) and the style without
+its comments. The module's WebAssembly goes in gzip-compressed, which
 makes the page a third smaller; the page's script inflates it before the
 module starts.
 
@@ -24,8 +26,10 @@ import gzip
 import hashlib
 import html
 import json
+import os
 import pathlib
 import re
+import subprocess
 
 
 # What the page is, for search results and the app's manifest.
@@ -124,6 +128,28 @@ def label_css(control):
     )
 
 
+def without_css_comments(style):
+    """The page's style without its comments, which are for its readers in
+    the source; the page carries every byte to every visitor. The style
+    holds no string with a comment mark in it."""
+    if re.search(r"[\"'][^\"'\n]*/\*", style):
+        raise ValueError("page.css has a string with a comment mark in it")
+    return re.sub(r"[ \t]*/\*.*?\*/[ \t]*\n?", "", style, flags=re.S)
+
+
+def minified(script, node):
+    """The script as tools/generate/minify_script.js makes it smaller (terser
+    from Debian's node-terser, found through NODE_PATH)."""
+    minifier = pathlib.Path(__file__).with_name("minify_script.js")
+    env = {**os.environ, "NODE_PATH": os.environ.get("NODE_PATH", "/usr/share/nodejs")}
+    result = subprocess.run(
+        [node, str(minifier)], input=script, capture_output=True, text=True, env=env, check=False
+    )
+    if result.returncode != 0 or not result.stdout:
+        raise RuntimeError(f"minify_script.js failed: {result.stderr.strip()}")
+    return result.stdout
+
+
 def sha256_source(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
@@ -161,10 +187,12 @@ def render(template, fields):
 def main():
     parser = argparse.ArgumentParser()
     for option in (
-        "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--out"
+        "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--version",
+        "--out"
     ):
         parser.add_argument(option, required=True)
     parser.add_argument("--app-icons", nargs=2, required=True, metavar=("ICON192", "ICON512"))
+    parser.add_argument("--node", default="node", help="node, to run the minifier")
     args = parser.parse_args()
 
     form = json.loads(pathlib.Path(args.form).read_text(encoding="utf-8"))
@@ -177,7 +205,7 @@ def main():
     if len(labels) + len(focusable) != len(controls):
         raise ValueError("every control must be a label or take the focus")
 
-    style = (page_dir / "page.css").read_text(encoding="utf-8")
+    style = without_css_comments((page_dir / "page.css").read_text(encoding="utf-8"))
     # The page's style changes to one column where the window does not fit.
     narrow = f"(width < {form['width']}px)"
     if narrow not in style:
@@ -196,8 +224,8 @@ def main():
     markup = [label_markup(c, controls) for c in labels]
     markup += [control_markup(c) for c in focusable]
 
-    module = pathlib.Path(args.module).read_text(encoding="utf-8")
-    script = (page_dir / "page.js").read_text(encoding="utf-8")
+    module = minified(pathlib.Path(args.module).read_text(encoding="utf-8"), args.node)
+    script = minified((page_dir / "page.js").read_text(encoding="utf-8"), args.node)
     for name, code in (("module", module), ("page script", script)):
         if "</script" in code.lower():
             raise ValueError(f"the {name} contains a closing script tag")
@@ -206,6 +234,8 @@ def main():
     template = (page_dir / "index.html").read_text(encoding="utf-8")
     fields = {
         "TITLE": html.escape(args.title),
+        # The project's one version number, from the root CMakeLists.txt.
+        "VERSION": html.escape(args.version),
         "DESCRIPTION": html.escape(DESCRIPTION),
         "CAPTION": html.escape(form["caption"]),
         "CAPTIONLANG": lang(form["caption"]),

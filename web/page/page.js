@@ -20,6 +20,7 @@
   const announcer = byId("Announcer");
   const cannotRun = byId("CannotRun");
   const reopen = byId("Reopen");
+  const meaningPanel = byId("Meaning");
   const formFont = getComputedStyle(client).fontFamily;
 
   const initialItemIndex = radios.findIndex((radio) => radio.checked);
@@ -114,11 +115,13 @@
   }
 
   function run(command) {
-    const result = calculator[command](formState());
+    const before = formState();
+    const result = calculator[command](before);
     // Only a box that the command wrote is written, so the caret of the other
     // stays where the user left it and its text stays exactly as typed.
     if (result.edit1Written) edit1.value = result.edit1;
     if (result.edit2Written) edit2.value = result.edit2;
+    if (command === "execute") explain(before, result);
     if (command === "execute" && !result.failed) announceAnswer();
     if (result.failed) showError(result.error);
     if (result.closeRequested) closeForm();
@@ -160,6 +163,7 @@
     window.close();
     form.hidden = true;
     closed.hidden = false;
+    meaningPanel.hidden = true;
     reopen.focus();
   }
 
@@ -171,6 +175,8 @@
     edit2.value = edit2.defaultValue;
     closed.hidden = true;
     form.hidden = false;
+    clearMeaning();
+    meaningPanel.hidden = false;
     button1.focus();
   }
 
@@ -192,6 +198,271 @@
   function showCannotRun(reason) {
     byId("CannotRunReason").textContent = reason;
     cannotRun.hidden = false;
+  }
+
+  // --- What the answer means ---------------------------------------------------
+
+  // The panel below the window. Every figure in it comes from the module
+  // (the table's readings and the true values, written as the window writes
+  // numbers); this code only says in English what they are.
+  const meaningIntro = byId("MeaningIntro");
+  const meaningAnswer = byId("MeaningAnswer");
+  const meaningError = byId("MeaningError");
+  const meaningActions = byId("MeaningActions");
+  const curve = byId("Curve");
+  const curveCaption = byId("CurveCaption");
+  const readNotes = byId("ReadNotes");
+  const readingList = byId("Readings");
+  const copyButton = byId("CopyAnswer");
+  const copyStatus = byId("CopyStatus");
+  const answerLink = byId("AnswerLink");
+  let lastAnswer = null; // the text the last EXECUTE wrote, for the copy button
+
+  // The table's last row, as the notes name it.
+  const LAST_X = "3.98466366361372";
+  const LAST_P = "0.49996719678728";
+  const FEWER_DIGITS =
+    "Fewer than three correct digits: this far out the tail is small, and the table's " +
+    "small error is much of it.";
+
+  function element(tag, className, text) {
+    const node = document.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  // A text the user typed, quoted and cut short enough for a sentence.
+  function quoted(text) {
+    const shown = text.length > 24 ? `${text.slice(0, 24)}…` : text;
+    return `“${shown}”`;
+  }
+
+  function clearMeaning() {
+    meaningIntro.hidden = false;
+    meaningAnswer.hidden = true;
+    meaningError.hidden = true;
+    meaningActions.hidden = true;
+    lastAnswer = null;
+  }
+
+  // One reading: its name, the table's figure, the true one, and a note where
+  // the table's is not the true value.
+  function addReading(name, reading, note) {
+    const item = element("li", "reading");
+    item.append(element("span", "reading-name", name));
+    const figures = element("span", "reading-figures");
+    const table = element("span", "figure");
+    table.append("table ", element("data", "figure-table", reading.table));
+    const exact = element("span", "figure");
+    exact.append("true ", element("data", "figure-exact", reading.exact === "" ? "none" : reading.exact));
+    figures.append(table, exact);
+    item.append(figures);
+    if (note) item.append(element("span", "reading-note", note));
+    readingList.append(item);
+  }
+
+  // The note of a reading of the tails: beyond the table, or too few digits.
+  function tailNote(reading) {
+    if (reading.beyond) return "Beyond the table: from its last row's P.";
+    return reading.holds ? "" : FEWER_DIGITS;
+  }
+
+  function explainRead(meaning, text) {
+    readNotes.replaceChildren();
+    const note = (line) => readNotes.append(element("li", "", line));
+    const box = meaning.toP ? "X" : "P";
+    if (!meaning.numberFound) {
+      note(text.trim() === ""
+        ? `The ${box} box was empty, so it was read as 0.`
+        : `No number starts the text ${quoted(text)}, so it was read as ${meaning.read}.`);
+    } else if (meaning.ignored !== "") {
+      let line = `Read as ${meaning.read}; the rest, ${quoted(meaning.ignored)}, was ignored.`;
+      if (/^,[0-9]/.test(meaning.ignored)) line += " The calculator's decimal point is “.” in every language.";
+      note(line);
+    }
+    if (meaning.toP && meaning.side > 0) {
+      note(`Beyond the table: X = ${meaning.read} lies past its last row, X = ${LAST_X}, so the window gives the last row's P.`);
+    } else if (meaning.toP && meaning.side < 0) {
+      note("Below the table: it begins at X = 0, so every negative X gives P = 0.");
+    } else if (!meaning.toP && meaning.side > 0) {
+      note(`Beyond the table: P = ${meaning.read} lies past its last row, P = ${LAST_P}, so the window gives the last row's X.`);
+    } else if (!meaning.toP && meaning.side < 0) {
+      note("Below the table: it begins at P = 0, so every negative P gives X = 0.");
+    }
+    readNotes.hidden = readNotes.childElementCount === 0;
+  }
+
+  function explainReadings(meaning) {
+    readingList.replaceChildren();
+    if (meaning.toP) {
+      let note = "";
+      if (meaning.side > 0) note = "Beyond the table: the last row's P.";
+      if (meaning.side < 0) note = "Below the table: no value lies between 0 and a negative X.";
+      addReading("P(0 < Z < X), the window's P", meaning.area, note);
+      if (meaning.side < 0) {
+        addReading("P(X < Z < 0), the area between X and 0", meaning.mirror,
+          meaning.mirror.beyond ? "Beyond the table: the last row's P." : "That of |X|: the curve is symmetric about 0.");
+      }
+    } else {
+      let note = "";
+      if (meaning.quantile.exact === "") {
+        note = meaning.side < 0
+          ? "No X has a negative P(0 < Z < X); the window gives the first row's X."
+          : "No X has this P: P(0 < Z < X) stays below 0.5 for every X; the window gives the last row's X.";
+      } else if (meaning.quantile.beyond) {
+        note = "Beyond the table: the last row's X.";
+      } else if (!meaning.quantile.holds) {
+        note = FEWER_DIGITS;
+      }
+      addReading("X, the window's answer", meaning.quantile, note);
+      addReading("P(0 < Z < X): the window's P, and the true area up to its X", meaning.area, "");
+    }
+    addReading("Φ(X) = P(Z < X), below X", meaning.cdf, tailNote(meaning.cdf));
+    addReading("1 − Φ(X) = P(Z > X), the upper tail", meaning.sf, tailNote(meaning.sf));
+    addReading("P(|Z| > |X|), the two-sided p-value", meaning.twoSided, tailNote(meaning.twoSided));
+  }
+
+  // The bell curve from -4 to 4, the area from 0 to X shaded and X marked;
+  // an X off the chart is marked at its edge. For a negative X the area
+  // between X and 0 is hatched: the window's P is 0 there.
+  const SVG = "http://www.w3.org/2000/svg";
+  const CHART = { left: 16, right: 304, base: 112, top: 14, reach: 4 };
+
+  function svg(tag, attributes, text) {
+    const node = document.createElementNS(SVG, tag);
+    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  function chartX(z) {
+    return CHART.left + ((z + CHART.reach) / (2 * CHART.reach)) * (CHART.right - CHART.left);
+  }
+
+  // The drawing's height of the density at z (its peak at CHART.top).
+  function chartY(z) {
+    return CHART.base - Math.exp((-z * z) / 2) * (CHART.base - CHART.top);
+  }
+
+  function curvePoints(from, to) {
+    const points = [];
+    const steps = Math.max(2, Math.ceil(Math.abs(to - from) * 24));
+    for (let i = 0; i <= steps; i += 1) {
+      const z = from + ((to - from) * i) / steps;
+      points.push(`${chartX(z).toFixed(1)},${chartY(z).toFixed(1)}`);
+    }
+    return points;
+  }
+
+  function drawCurve(x, label) {
+    const reach = CHART.reach;
+    const shown = Math.max(-reach, Math.min(reach, x));
+    const parts = [];
+    const defs = svg("defs", {});
+    const hatch = svg("pattern", { id: "CurveHatch", width: 6, height: 6, patternUnits: "userSpaceOnUse",
+      patternTransform: "rotate(45)" });
+    hatch.append(svg("line", { x1: 0, y1: 0, x2: 0, y2: 6, class: "curve-hatch-line" }));
+    defs.append(hatch);
+    parts.push(defs);
+    if (shown !== 0) {
+      const from = Math.min(0, shown);
+      const to = Math.max(0, shown);
+      const area = [`${chartX(from).toFixed(1)},${CHART.base}`, ...curvePoints(from, to),
+        `${chartX(to).toFixed(1)},${CHART.base}`];
+      parts.push(svg("polygon", { points: area.join(" "), class: x > 0 ? "curve-area" : "curve-area-hatched" }));
+    }
+    parts.push(svg("polyline", { points: curvePoints(-reach, reach).join(" "), class: "curve-line" }));
+    parts.push(svg("line", { x1: CHART.left, y1: CHART.base, x2: CHART.right, y2: CHART.base, class: "curve-axis" }));
+    for (let tick = -3; tick <= 3; tick += 1) {
+      parts.push(svg("line", { x1: chartX(tick), y1: CHART.base, x2: chartX(tick), y2: CHART.base + 4, class: "curve-axis" }));
+      parts.push(svg("text", { x: chartX(tick), y: CHART.base + 16, class: "curve-tick" }, tick < 0 ? `−${-tick}` : String(tick)));
+    }
+    const markX = chartX(shown);
+    parts.push(svg("line", { x1: markX, y1: CHART.base + 2, x2: markX, y2: CHART.top - 2, class: "curve-mark" }));
+    const labelX = Math.max(CHART.left + 34, Math.min(CHART.right - 34, markX));
+    const arrow = x > reach ? " →" : x < -reach ? "← " : "";
+    const text = x < -reach ? `${arrow}${label}` : `${label}${arrow}`;
+    parts.push(svg("text", { x: labelX, y: CHART.base + 27, class: "curve-label" }, text));
+    curve.replaceChildren(...parts);
+  }
+
+  function explainCurve(meaning) {
+    const x = meaning.x;
+    const xText = meaning.toP ? meaning.read : meaning.quantile.table;
+    drawCurve(x, `X = ${xText}`);
+    const off = Math.abs(x) > CHART.reach ? ` X lies off the chart, to the ${x > 0 ? "right" : "left"}.` : "";
+    let caption;
+    if (x < 0) {
+      caption = `The bell curve of the standard normal density. X = ${xText} lies below 0: no area lies ` +
+        `from 0 to X, and the window's P is 0. Hatched: the area between X and 0, ${meaning.mirror.table} ` +
+        "by the table.";
+    } else if (meaning.toP) {
+      caption = `The bell curve of the standard normal density, the area from 0 to X = ${xText} shaded: ` +
+        `${meaning.area.table} by the table, ${meaning.area.exact} in truth.`;
+    } else if (meaning.side < 0) {
+      caption = "The bell curve of the standard normal density. No X has a negative P, and the window's " +
+        "X is 0: no area is shaded.";
+    } else {
+      caption = `The bell curve of the standard normal density, the area from 0 to the window's X = ${xText} ` +
+        `shaded: the P read is ${meaning.area.table}, the true area up to this X ${meaning.area.exact}.`;
+    }
+    curveCaption.textContent = caption + off;
+  }
+
+  // What the error box's message means, in English.
+  const FAILURES = {
+    overflow:
+      "In English: a floating-point overflow. The number in the box is too large for the calculator's " +
+      "arithmetic to read (above about 1.19E4932), so nothing was looked up and the other box " +
+      "keeps its text.",
+    invalid:
+      "In English: an invalid floating-point operation. The box holds +NAN or -NAN, which is not a number, " +
+      "so the table cannot be searched for it and the other box keeps its text.",
+    "zero-divide": "In English: a floating-point division by zero. Nothing was written; the other box keeps its text.",
+    other: "The calculator stopped with this message. Nothing was written; the other box keeps its text.",
+  };
+
+  function explain(before, result) {
+    const meaning = calculator.meaning(before, result);
+    const typed = meaning.toP ? before.edit1 : before.edit2;
+    meaningIntro.hidden = true;
+    meaningAnswer.hidden = !meaning.answered;
+    meaningError.hidden = meaning.answered;
+    if (meaning.answered) {
+      explainCurve(meaning);
+      explainRead(meaning, typed);
+      explainReadings(meaning);
+      lastAnswer = meaning.toP ? result.edit2 : result.edit1;
+    } else {
+      byId("MeaningErrorText").textContent = result.error;
+      byId("MeaningErrorMeaning").textContent = FAILURES[meaning.failure];
+      lastAnswer = null;
+    }
+    copyButton.disabled = lastAnswer === null;
+    copyStatus.textContent = "";
+    answerLink.href = `#${meaning.toP ? "x" : "p"}=${encodeURIComponent(typed)}`;
+    answerLink.textContent = `Link to this state: #${meaning.toP ? "x" : "p"}=${quoted(typed).slice(1, -1)}`;
+    meaningActions.hidden = false;
+  }
+
+  // The clipboard where the browser offers it; else the answer is selected in
+  // its box and copied from there.
+  async function copyAnswer() {
+    const answer = lastAnswer;
+    if (answer === null) return;
+    try {
+      await navigator.clipboard.writeText(answer);
+      copyStatus.textContent = `Copied ${answer}.`;
+    } catch (refused) {
+      console.warn("normcalc: the clipboard refused the answer; copying from its box", refused);
+      const box = radios[1].checked ? edit1 : edit2;
+      box.focus();
+      box.select();
+      copyStatus.textContent = document.execCommand("copy")
+        ? `Copied ${box.value}.`
+        : "The answer is selected in its box: copy it from there.";
+    }
   }
 
   // --- Links ------------------------------------------------------------------
@@ -260,6 +531,7 @@
     if (event.target !== errorOk) event.preventDefault();
   });
   reopen.addEventListener("click", openForm);
+  copyButton.addEventListener("click", copyAnswer);
 
   const fontLoaded = document.fonts
     .load(`${description.fontHeight}px ${formFont}`, "0")

@@ -1,19 +1,61 @@
 // The page's one way into the calculator: each call runs a command on a form
 // model that holds what the page's controls hold, and hands back the boxes'
 // texts, which of them the command wrote and, when the command failed, the
-// error box's text. No C++ exception
+// error box's text. After EXECUTE it also hands back what the answer means,
+// for the panel below the window: what was read, the readings of the table
+// (normcalc/readings.h) with the true values beside them
+// (normcalc/accurate.h), and where the table stops holding. No C++ exception
 // leaves this file: the module's glue would turn one into a bare number, so
 // the message is caught here and given to the page to show.
 #include <emscripten/bind.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
+#include <string_view>
 
+#include "normcalc/accurate.h"
 #include "normcalc/core.h"
 #include "normcalc/form.h"
+#include "normcalc/numtext_stages.h"
+#include "normcalc/readings.h"
 
 namespace normcalc {
 namespace {
+
+// One reading of the answer: the table's, as the calculator writes numbers,
+// and the true value in the same writing.
+struct TReading {
+  std::string table;
+  std::string exact;    // empty when no true value exists (no X has that P)
+  bool holds = true;    // the table's holds three correct significant digits
+  bool beyond = false;  // the table's comes from beyond its last row
+};
+
+// What the last EXECUTE means. x is the X of the answer: the X read (X->P) or
+// the X written (P->X); the readings are those of that X.
+struct TMeaning {
+  bool answered = false;  // EXECUTE read a number and wrote an answer
+  bool toP = true;
+  double x = std::numeric_limits<double>::quiet_NaN();
+  std::string read;          // the number read from the box, as the calculator writes it
+  bool numberFound = false;  // whether the box's text starts with a number
+  std::string ignored;       // what followed the number, which the reader ignored
+  // Where the value read lies against the table: -1 below its first row
+  // (X < 0, or P < 0), 1 beyond its last, 0 on it.
+  int side = 0;
+  TReading quantile;  // P->X: the window's X and the true X for the P read
+  TReading area;      // P(0 < Z < X): the window's P and the true one
+  TReading mirror;    // X < 0: the area between X and 0, that of |X|
+  TReading cdf;
+  TReading sf;
+  TReading twoSided;
+  // The failure that ended EXECUTE, by its kind: "overflow", "invalid",
+  // "zero-divide" or "other"; empty when it answered.
+  std::string failure;
+};
 
 struct TFormState {
   int itemIndex = 0;
@@ -64,7 +106,89 @@ TFormState Run(void (*command)(FormModel&), const TFormState& in) {
   return out;
 }
 
+// The failure's kind, by the message its class carries.
+std::string FailureKind(const std::string& errorBoxText) {
+  const auto is = [&](const Exception& kind) {
+    return errorBoxText == ErrorBoxText(kind.Message());
+  };
+  if (is(EOverflow())) return "overflow";
+  if (is(EInvalidOp())) return "invalid";
+  if (is(EZeroDivide())) return "zero-divide";
+  return "other";
+}
+
+TReading Reading(double table, double exact, bool holds, bool beyond) {
+  return {WriteNumber(table), WriteNumber(exact), holds, beyond};
+}
+
+// The readings at x of the table and their true values, and which hold.
+void ReadingsOf(double x, TMeaning& meaning) {
+  const bool beyond = std::fabs(x) > kTableLastX;
+  meaning.cdf = Reading(Cdf(x), accurate::Cdf(x), CdfHoldsThreeDigits(x), beyond);
+  meaning.sf = Reading(Sf(x), accurate::Sf(x), SfHoldsThreeDigits(x), beyond);
+  meaning.twoSided =
+      Reading(TwoSided(x), accurate::TwoSided(x), TwoSidedHoldsThreeDigits(x), beyond);
+  if (x < 0) {
+    meaning.mirror = Reading(XToP(-x), accurate::XToP(-x), true, -x > kTableLastX);
+  }
+}
+
+// What the reader read of the box: the number at the start of the text after
+// blanks, and the rest, which it ignores (blanks at the end say nothing).
+void ReadOf(std::string_view text, TMeaning& meaning) {
+  while (!text.empty() && IsReaderBlank(text.front())) text.remove_prefix(1);
+  const std::size_t length = std::min(LeadingNumberLength(text), kReaderLengthLimit);
+  std::string_view rest = text.substr(length);
+  while (!rest.empty() && IsReaderBlank(rest.back())) rest.remove_suffix(1);
+  meaning.numberFound = length > 0;
+  meaning.ignored = rest;
+}
+
+// The meaning of an EXECUTE that answered: the value read again from the
+// box the command read (ReadNumber is a pure function of its text, so this is
+// the value the command looked up), and the readings of its X.
+TMeaning Answered(const TFormState& in) {
+  TMeaning meaning;
+  meaning.answered = true;
+  meaning.toP = in.itemIndex == 0;
+  const std::string& text = meaning.toP ? in.edit1 : in.edit2;
+  ReadOf(text, meaning);
+  const double value = ReadNumber(text);
+  meaning.read = WriteNumber(value);
+  if (meaning.toP) {
+    const double x = value;
+    meaning.x = x;
+    meaning.side = x < 0 ? -1 : x > kTableLastX ? 1 : 0;
+    // Inside the table the window's P lies within 1.26e-4 of the exact area,
+    // relatively (at worst between the first two rows, whose trapezoid
+    // slope is phi(0) - 0.00005): three digits hold wherever the answer is
+    // the P of X itself (tests/accurate checks it).
+    meaning.area = Reading(XToP(x), accurate::XToP(x), true, x > kTableLastX);
+  } else {
+    const double p = value;
+    const double x = PToX(p);
+    meaning.x = x;
+    meaning.side = p < 0 ? -1 : p > kTableLastP ? 1 : 0;
+    const bool exists = p >= 0 && p <= 0.5;
+    meaning.quantile = {WriteNumber(x), exists ? WriteNumber(accurate::PToX(p)) : std::string(),
+                        exists && IsfHoldsThreeDigits(0.5 - p), p > kTableLastP};
+    meaning.area = Reading(p, accurate::XToP(x), true, false);
+  }
+  ReadingsOf(meaning.x, meaning);
+  return meaning;
+}
+
 TFormState Execute(const TFormState& in) { return Run(Button2Click, in); }
+
+// What an EXECUTE on the form in gave (out) means, for the panel.
+TMeaning Meaning(const TFormState& in, const TFormState& out) {
+  if (!out.failed) return Answered(in);
+  TMeaning meaning;
+  meaning.toP = in.itemIndex == 0;
+  meaning.failure = FailureKind(out.error);
+  return meaning;
+}
+
 TFormState Exit(const TFormState& in) { return Run(Button1Click, in); }
 
 // The browser's decimal separator for the user's language, as text; one
@@ -95,6 +219,26 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("edit1Written", &TFormState::edit1Written)
       .field("edit2Written", &TFormState::edit2Written)
       .field("closeRequested", &TFormState::closeRequested);
+  emscripten::value_object<TReading>("Reading")
+      .field("table", &TReading::table)
+      .field("exact", &TReading::exact)
+      .field("holds", &TReading::holds)
+      .field("beyond", &TReading::beyond);
+  emscripten::value_object<TMeaning>("Meaning")
+      .field("answered", &TMeaning::answered)
+      .field("toP", &TMeaning::toP)
+      .field("x", &TMeaning::x)
+      .field("read", &TMeaning::read)
+      .field("numberFound", &TMeaning::numberFound)
+      .field("ignored", &TMeaning::ignored)
+      .field("side", &TMeaning::side)
+      .field("quantile", &TMeaning::quantile)
+      .field("area", &TMeaning::area)
+      .field("mirror", &TMeaning::mirror)
+      .field("cdf", &TMeaning::cdf)
+      .field("sf", &TMeaning::sf)
+      .field("twoSided", &TMeaning::twoSided)
+      .field("failure", &TMeaning::failure);
   emscripten::value_object<TBounds>("Bounds")
       .field("left", &TBounds::left)
       .field("top", &TBounds::top)
@@ -102,6 +246,7 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("height", &TBounds::height);
   emscripten::function("execute", &Execute);
   emscripten::function("exit", &Exit);
+  emscripten::function("meaning", &Meaning);
   emscripten::function("setDecimalMarkFromText", &SetDecimalMarkFromText);
   emscripten::function("decimalMark", &DecimalMark);
   emscripten::function("scaledBounds", &ScaleBounds);

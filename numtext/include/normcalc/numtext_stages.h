@@ -25,8 +25,12 @@ inline constexpr std::size_t kReaderLengthLimit = 32767;
 constexpr bool IsReaderBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 Extended ScanNumber(std::string_view text);  // the extended value before narrowing
-Extended PowerOfTen(int n);                  // 10^n by the rounded chain, +inf past 4932
-double NarrowToDouble(Extended x);           // the reader's own narrowing rules
+// The length of the number at the start of text (which starts with no
+// blank) as ScanNumber reads it; 0 when no number starts there. What
+// follows it the reader ignores.
+std::size_t LeadingNumberLength(std::string_view text);
+Extended PowerOfTen(int n);         // 10^n by the rounded chain, +inf past 4932
+double NarrowToDouble(Extended x);  // the reader's own narrowing rules
 
 // ---------------------------------------------------------------------------
 // Writing: WriteNumber lays out ToDecimalForm(value, 15) with LayoutGeneral.

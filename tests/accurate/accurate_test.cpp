@@ -1,8 +1,11 @@
-// --accurate's answers against the exact values, worked out at 50 decimal
-// digits: within 2 units in the last place of the double for random and edge
-// inputs through both tails, to where the tail underflows and to the
-// quantiles of the smallest and largest probabilities below 1.
-#include "accurate.h"
+// The true values (normcalc-cli's --accurate, the web page's panel) against the exact values,
+// worked out at 50 decimal digits: within 2 units in the last place of the double for random and
+// edge inputs through both tails, to where the tail underflows and to the quantiles of the smallest
+// and largest probabilities below 1.
+#include "normcalc/accurate.h"
+#include "normcalc/core.h"
+#include "normcalc/numtext.h"
+#include "normcalc/readings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@
 #include <random>
 #include <vector>
 
-namespace normcalc::cli {
+namespace normcalc {
 namespace {
 
 using Exact = boost::multiprecision::cpp_bin_float_50;
@@ -145,6 +148,50 @@ TEST(Accurate, QuantilesAreWithinTwoUlpsFromTheSmallestProbabilityToTheLargestBe
   EXPECT_EQ(accurate::Isf(0), std::numeric_limits<double>::infinity());
 }
 
+// P(0 < Z < x) keeps its relative accuracy near 0, where 0.5 - Sf(x) would
+// lose it, and PToX is its inverse on [0, 0.5].
+TEST(Accurate, AreaFromZeroAndItsInverseAreWithinTwoUlpsNearZeroAndInTheTail) {
+  for (const double x : Xs()) {
+    if (x <= 0) continue;
+    SCOPED_TRACE(x);
+    const Exact area = boost::math::erf(Exact(x) / kSqrt2) / 2;
+    EXPECT_LE(UlpsFrom(accurate::XToP(x), area), kMaxUlps);
+  }
+  for (const double q : Qs()) {
+    if (q <= 0 || q >= 0.5) continue;
+    SCOPED_TRACE(q);
+    // Newton's steps on the 50-digit area itself: 0.5 - q at 50 digits
+    // would lose a q below 10^-50.
+    Exact exact = accurate::PToX(q);
+    for (int step = 0; step < 6; ++step) {
+      exact += (Exact(q) - boost::math::erf(exact / kSqrt2) / 2) / ExactPdf(exact);
+    }
+    EXPECT_LE(UlpsFrom(accurate::PToX(q), exact), kMaxUlps);
+  }
+  EXPECT_EQ(accurate::XToP(0), 0);
+  EXPECT_EQ(accurate::XToP(-1), 0);
+  EXPECT_EQ(accurate::XToP(std::numeric_limits<double>::infinity()), 0.5);
+  EXPECT_EQ(accurate::PToX(0), 0);
+  EXPECT_EQ(accurate::PToX(0.5), std::numeric_limits<double>::infinity());
+  EXPECT_THROW(accurate::PToX(0.6), Exception);
+  EXPECT_THROW(accurate::PToX(-0.1), Exception);
+}
+
+// The web page's panel notes no doubt about the window's own P inside the
+// table: the table's area from 0 holds three correct digits all through it,
+// down to the smallest X.
+TEST(Accurate, TheTablesAreaFromZeroHoldsThreeDigitsInsideTheTable) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> exponent(-300, std::log10(kTableLastX));
+  std::uniform_real_distribution<double> inside(0, kTableLastX);
+  for (int i = 0; i < 20000; ++i) {
+    for (const double x : {std::pow(10.0, exponent(random)), inside(random)}) {
+      const double exact = accurate::XToP(x);
+      EXPECT_LT(std::fabs(XToP(x) - exact) / exact, kThreeDigitsRelativeError) << x;
+    }
+  }
+}
+
 TEST(Accurate, BetweenIsTheProbabilityOfTheInterval) {
   struct Interval {
     double a, b;
@@ -160,4 +207,4 @@ TEST(Accurate, BetweenIsTheProbabilityOfTheInterval) {
 }
 
 }  // namespace
-}  // namespace normcalc::cli
+}  // namespace normcalc
