@@ -9,9 +9,9 @@ input line:
   python  statistics.NormalDist().cdf(x) - 0.5 for each line of the X file, the
           same quantity P = f(0<x<X) from a library that computes it instead of
           looking it up.
-  cdf, ppf and pdf with the table, each the peer of the same command with
+  cdf, sf, ppf and pdf with the table, each the peer of the same command with
           --accurate (Boost.Math's true values) on the same file: the X file
-          for cdf and pdf, a file of probabilities Q in (0, 1) for ppf.
+          for cdf, sf and pdf, a file of probabilities Q in (0, 1) for ppf.
 
 The runs of the programs alternate, so that a change in the machine's load
 meets all of them alike.
@@ -52,7 +52,7 @@ GOAL_LINES_PER_SECOND = 9e6
 # --accurate streams at no less than this share of the table path's lines per second.
 GOAL_ACCURATE_SHARE = 0.5
 # The statistics commands measured both ways, and the file each reads.
-STATISTICS = (("cdf", "x"), ("ppf", "q"), ("pdf", "x"))
+STATISTICS = (("cdf", "x"), ("sf", "x"), ("ppf", "q"), ("pdf", "x"))
 
 
 def make_input(path, lines, seed, low=-0.5, high=4.5):
