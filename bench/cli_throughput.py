@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Throughput of `normcalc-cli x2p` and `p2x` in lines per second, beside peers in the same run.
+"""Throughput of `normcalc-cli x2p` and `p2x` in lines per second, beside peers in the same run,
+and of the statistics commands with --accurate beside the same commands with the table.
 
 Peers, each reading the same file from standard input and writing one line per
 input line:
@@ -8,6 +9,9 @@ input line:
   python  statistics.NormalDist().cdf(x) - 0.5 for each line of the X file, the
           same quantity P = f(0<x<X) from a library that computes it instead of
           looking it up.
+  cdf, sf, ppf and pdf with the table, each the peer of the same command with
+          --accurate (Boost.Math's true values) on the same file: the X file
+          for cdf, sf and pdf, a file of probabilities Q in (0, 1) for ppf.
 
 The runs of the programs alternate, so that a change in the machine's load
 meets all of them alike.
@@ -45,6 +49,10 @@ GOAL_TIMES_PYTHON = 5.0
 GOAL_WITHIN_AWK = 3.0
 # And in absolute terms on the development machine, lines per second of CPU time.
 GOAL_LINES_PER_SECOND = 9e6
+# --accurate streams at no less than this share of the table path's lines per second.
+GOAL_ACCURATE_SHARE = 0.5
+# The statistics commands measured both ways, and the file each reads.
+STATISTICS = (("cdf", "x"), ("sf", "x"), ("ppf", "q"), ("pdf", "x"))
 
 
 def make_input(path, lines, seed, low=-0.5, high=4.5):
@@ -66,7 +74,10 @@ def seconds_of_one_run(command, input_path):
     with open(input_path, "rb") as stdin:
         cpu_before = cpu_seconds_of_children()
         start = time.perf_counter()
-        subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL, check=True)
+        # Standard error too: the table path's closing count of answers from
+        # its tails would otherwise reach the terminal on every run.
+        subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
         return time.perf_counter() - start, cpu_seconds_of_children() - cpu_before
 
 
@@ -94,14 +105,20 @@ def main():
         make_input(input_path, args.lines, args.seed)
         p_path = os.path.join(tmp, "p.txt")
         make_input(p_path, args.lines, args.seed + 1, -0.05, 0.55)
+        q_path = os.path.join(tmp, "q.txt")
+        make_input(q_path, args.lines, args.seed + 2, 0.0, 1.0)
+        paths = {"x": input_path, "q": q_path}
 
         # One checked run first: one output line per input line, and no failure.
-        for command, path in (("x2p", input_path), ("p2x", p_path)):
+        checked = [(["x2p"], input_path), (["p2x"], p_path)]
+        for command, file in STATISTICS:
+            checked += [([command], paths[file]), ([command, "--accurate"], paths[file])]
+        for command, path in checked:
             with open(path, "rb") as stdin:
-                out = subprocess.run([args.cli, command], stdin=stdin, capture_output=True,
+                out = subprocess.run([args.cli, *command], stdin=stdin, capture_output=True,
                                      check=True)
             if out.stdout.count(b"\n") != args.lines:
-                sys.exit(f"normcalc-cli {command} printed a different number of lines")
+                sys.exit(f"normcalc-cli {' '.join(command)} printed a different number of lines")
 
         programs = [
             ("normcalc-cli x2p", [args.cli, "x2p"], input_path),
@@ -110,13 +127,17 @@ def main():
             ("awk '{print}' (P file)", ["awk", "{print}"], p_path),
             ("python NormalDist().cdf", [sys.executable, "-c", PYTHON_PEER], input_path),
         ]
+        for command, file in STATISTICS:
+            programs += [(f"normcalc-cli {command}", [args.cli, command], paths[file]),
+                         (f"normcalc-cli {command} --accurate", [args.cli, command, "--accurate"],
+                          paths[file])]
         seconds = best_seconds(programs, args.runs)
 
     print(f"{args.lines} lines, best of {args.runs} runs; lines per second")
-    print(f"  {'':26s} {'by wall time':>14s} {'by CPU time':>14s}")
+    print(f"  {'':30s} {'by wall time':>14s} {'by CPU time':>14s}")
     for name, _, _ in programs:
         wall, cpu = seconds[name]
-        print(f"  {name:26s} {args.lines / wall:14,.0f} {args.lines / max(cpu, 1e-9):14,.0f}")
+        print(f"  {name:30s} {args.lines / wall:14,.0f} {args.lines / max(cpu, 1e-9):14,.0f}")
     python = seconds["python NormalDist().cdf"]
     for command, awk_name in (("x2p", "awk '{print}' (X file)"), ("p2x", "awk '{print}' (P file)")):
         cli = seconds[f"normcalc-cli {command}"]
@@ -131,6 +152,12 @@ def main():
                 line += (f", {args.lines / cli[column] / 1e6:5.2f} M lines/s "
                          f"(goal at least {GOAL_LINES_PER_SECOND / 1e6:g} M)")
             print(line)
+    for command, _ in STATISTICS:
+        table = seconds[f"normcalc-cli {command}"]
+        accurate = seconds[f"normcalc-cli {command} --accurate"]
+        for column, label in ((0, "wall"), (1, "CPU")):
+            print(f"{command} --accurate by {label} time: {table[column] / accurate[column]:5.2f}x "
+                  f"the table path's lines per second (goal at least {GOAL_ACCURATE_SHARE:g}x)")
 
 
 if __name__ == "__main__":

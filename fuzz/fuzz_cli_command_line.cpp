@@ -152,7 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.refused) Fail(words, status, out, err, "the words parse only on the second try");
   const normcalc::cli::Options& options = parsed.options;
   if (!Converts(options)) {
-    if (status != 0 || out.empty() || !out.ends_with('\n') || !err.empty()) {
+    // The table's CSV form, numbers only, may say in one line on standard
+    // error what its cells are.
+    const bool tableNote = options.command != nullptr && options.command->name == "table" &&
+                           options.tableFormat == normcalc::cli::TableFormat::kCsv &&
+                           err.starts_with("normcalc-cli: the cells are ") &&
+                           err.find('\n') + 1 == err.size();
+    if (status != 0 || out.empty() || !out.ends_with('\n') || !(err.empty() || tableNote)) {
       Fail(words, status, out, err, "help, version or table did not print alone");
     }
     return 0;

@@ -34,8 +34,8 @@ std::string_view ConvertStatistic(Converter& converter, std::string_view text) {
   return converter.Statistics(text, kStatistic);
 }
 
-std::string WriteZTable(const Options& options, char mark) {
-  return ZTable(options.tableFormat, options.tableDigits, mark);
+WrittenOutput WriteZTable(const Options& options, char mark) {
+  return ZTable(options.tableFormat, options.tableDigits, mark, options.accurate);
 }
 
 void AddZTableOptions(CLI::App& command, Options& options) {
@@ -104,8 +104,11 @@ constexpr CommandDeclaration kCommands[] = {
      nullptr, nullptr},
     {"table",
      {},
-     "the z-table that textbooks print: P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to "
-     "3.9 and columns .00 to .09; each cell is x2p of the text it stands for",
+     "a z-table of P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to 3.9 and columns .00 to "
+     ".09. With the table each cell is the calculator's answer, x2p of the text it stands "
+     "for, and a * marks one that differs from the exact area rounded alike (the CSV form, "
+     "numbers only, counts them on standard error); with --accurate each cell is the exact "
+     "area, rounded correctly",
      true,
      false,
      true,

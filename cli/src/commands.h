@@ -16,6 +16,13 @@ namespace normcalc::cli {
 class Converter;
 struct Options;
 
+// What a command without texts writes: its text for standard output, and a
+// note for standard error (without "normcalc-cli: " and the LF) or nothing.
+struct WrittenOutput {
+  std::string out;
+  std::string note;
+};
+
 struct CommandDeclaration {
   std::string_view name;
   // The operands the usage line shows: "[TEXT ...]", "[VALUE ...]" or none.
@@ -32,7 +39,7 @@ struct CommandDeclaration {
   // once and takes no texts.
   std::string_view (*convert)(Converter& converter, std::string_view text);
   // What a command without texts writes, its numbers with mark.
-  std::string (*write)(const Options& options, char mark);
+  WrittenOutput (*write)(const Options& options, char mark);
   // Declares the options that only this command takes, into options; null
   // when it has none beyond the shared ones.
   void (*addOwnOptions)(CLI::App& command, Options& options);

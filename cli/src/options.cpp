@@ -8,6 +8,7 @@
 
 #include "message_quote.h"
 #include "option_checks.h"
+#include "table_limits.h"
 
 namespace normcalc::cli {
 
@@ -221,6 +222,10 @@ class OptionsParser::CommandLine {
     if (declaration.writesNumbers) AddDecimalMark(sub);
     if (declaration.convert != nullptr) AddLineOptions(sub, declaration.readsNumberText);
     if (declaration.statistics) AddStatisticsOptions(sub, declaration.convert != nullptr);
+    // Where the table's answers hold, before the footer the command inherits.
+    if (const std::string limits = TableLimits(declaration.name); !limits.empty()) {
+      sub.footer(limits + "\n" + sub.get_footer());
+    }
     if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
 

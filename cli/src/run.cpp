@@ -38,9 +38,10 @@ int RunCommand(const Options& options, Streams streams, LineReader& reader) {
     }
     if (options.command->convert != nullptr) return RunConversions(options, streams, reader);
     if (options.localeMark) ReadFormatSettings();
-    WriteAll(streams.out,
-             options.command->write(
-                 options, options.localeMark ? LocaleDecimalMark() : options.decimalMark));
+    const WrittenOutput written = options.command->write(
+        options, options.localeMark ? LocaleDecimalMark() : options.decimalMark);
+    WriteAll(streams.out, written.out);
+    if (!written.note.empty()) WriteMessage(streams.err, "normcalc-cli: " + written.note + ".\n");
     return 0;
   } catch (const UsageError& error) {
     // The command line parsed, but asks for what cannot be done here (a

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "exact_area.h"
 #include "normcalc/core.h"
 
 namespace normcalc::cli {
@@ -40,6 +41,18 @@ std::string CellAnswer(int row, int column, int digits, char mark) {
   return WithMark(std::string(buffer.data(), end), mark);
 }
 
+// The exact area for the cell, rounded as the cell is shown.
+std::string CellExact(int row, int column, int digits, char mark) {
+  const std::string z = ZTableCellText(row, column);
+  return WithMark(digits == 0 ? ExactAreaSignificant(z) : ExactAreaFixed(z, digits), mark);
+}
+
+// How the cells are rounded, as the notes say it.
+std::string Rounding(int digits) {
+  if (digits == 0) return "written to 15 significant digits";
+  return "rounded to " + std::to_string(digits) + (digits == 1 ? " decimal" : " decimals");
+}
+
 std::string Title(int digits) {
   std::string title = "N(0,1): P = f(0<x<z), the area from 0 to z";
   if (digits > 0) {
@@ -49,40 +62,119 @@ std::string Title(int digits) {
   return title;
 }
 
-// Row 0 holds the titles ("z" and the column labels); rows 1 to 40 the table.
-using Grid = std::vector<std::vector<std::string>>;
+// A cell as shown, and whether it differs from the exact area rounded alike:
+// the calculator's answer may, the exact area never does.
+struct Cell {
+  std::string text;
+  bool differs = false;
+};
 
-Grid Cells(int digits, char mark) {
-  Grid grid(kZTableRows + 1);
-  grid[0].push_back("z");
+// Row 0 holds the titles ("z" and the column labels); rows 1 to 40 the table.
+struct Grid {
+  std::vector<std::vector<Cell>> lines;
+  bool accurate = false;
+  int digits = 0;
+  int differing = 0;  // cells that differ from the exact area
+};
+
+Grid Cells(int digits, char mark, bool accurate) {
+  Grid grid{std::vector<std::vector<Cell>>(kZTableRows + 1), accurate, digits, 0};
+  grid.lines[0].push_back({"z"});
   for (int column = 0; column < kZTableColumns; ++column) {
-    grid[0].push_back(ColumnLabel(column, mark));
+    grid.lines[0].push_back({ColumnLabel(column, mark)});
   }
   for (int row = 0; row < kZTableRows; ++row) {
-    std::vector<std::string>& line = grid[static_cast<std::size_t>(row) + 1];
-    line.push_back(RowLabel(row, mark));
+    std::vector<Cell>& line = grid.lines[static_cast<std::size_t>(row) + 1];
+    line.push_back({RowLabel(row, mark)});
     for (int column = 0; column < kZTableColumns; ++column) {
-      line.push_back(CellAnswer(row, column, digits, mark));
+      std::string exact = CellExact(row, column, digits, mark);
+      if (accurate) {
+        line.push_back({std::move(exact)});
+        continue;
+      }
+      std::string answer = CellAnswer(row, column, digits, mark);
+      const bool differs = answer != exact;
+      grid.differing += differs ? 1 : 0;
+      line.push_back({std::move(answer), differs});
     }
   }
   return grid;
 }
 
+// The note under the title: what the cells are. star is "*" as the format
+// writes it.
+std::string Note(const Grid& grid, std::string_view star, std::string_view accurateOption) {
+  if (grid.accurate) {
+    return "The cells are the exact areas " + Rounding(grid.digits) + " (" +
+           std::string(accurateOption) + "), not the calculator's answers.";
+  }
+  return "The cells are the calculator's answers, as x2p gives them from its table. A cell "
+         "marked " +
+         std::string(star) + " differs from the exact area " + Rounding(grid.digits) + "; " +
+         std::string(accurateOption) + " gives the exact areas.";
+}
+
+// The footnote under the table's cells, and the note of the CSV form.
+std::string DifferingCount(const Grid& grid) {
+  const std::string cells = std::to_string(kZTableRows * kZTableColumns) + " cells";
+  const std::string from = " from the exact area " + Rounding(grid.digits);
+  if (grid.differing == 0) return "none of the " + cells + " differs" + from;
+  return std::to_string(grid.differing) + " of " + cells +
+         (grid.differing == 1 ? " differs" : " differ") + from;
+}
+
+std::string Footnote(const Grid& grid, std::string_view star) {
+  std::string count = DifferingCount(grid);
+  if (grid.differing == 0) {
+    count[0] = 'N';
+    return count + ".";
+  }
+  return std::string(star) + " " + count + ".";
+}
+
+// The note in lines of at most kNoteWidth, for a terminal.
+constexpr std::size_t kNoteWidth = 79;
+
+std::string WrappedNote(const std::string& note) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  std::size_t at = 0;
+  while (at < note.size()) {
+    const std::size_t end = std::min(note.find(' ', at), note.size());
+    if (end - lineStart > kNoteWidth && at > lineStart) {
+      wrapped.back() = '\n';
+      lineStart = at;
+    }
+    wrapped.append(note, at, end - at);
+    if (end < note.size()) wrapped += ' ';
+    at = end + 1;
+  }
+  return wrapped;
+}
+
 // Columns padded to their widest cell, numbers left-aligned so that their
 // marks line up; no blanks at the ends of lines.
-std::string AsText(const Grid& grid, int digits) {
-  std::vector<std::size_t> widths(grid[0].size(), 0);
-  for (const auto& line : grid) {
+// A marked cell has its "*" after the number, so that the marks still line up.
+std::string AsText(const Grid& grid) {
+  std::vector<std::vector<std::string>> shown;
+  for (const auto& line : grid.lines) {
+    shown.emplace_back();
+    for (const Cell& cell : line) shown.back().push_back(cell.text + (cell.differs ? "*" : ""));
+  }
+  std::vector<std::size_t> widths(shown[0].size(), 0);
+  for (const auto& line : shown) {
     for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
   }
-  std::string text = Title(digits) + "\n\n";
-  for (const auto& line : grid) {
+  std::string text =
+      Title(grid.digits) + "\n" + WrappedNote(Note(grid, "*", "--accurate")) + "\n\n";
+  for (const auto& line : shown) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       text += line[i];
       if (i + 1 < line.size()) text += std::string(widths[i] - line[i].size(), ' ') + kColumnGap;
     }
     text += '\n';
   }
+  if (!grid.accurate) text += "\n" + Footnote(grid, "*") + "\n";
   return text;
 }
 
@@ -95,12 +187,13 @@ std::string CsvField(const std::string& field) {
   return quoted + "\"";
 }
 
+// Numbers only, for a spreadsheet: no marks, no notes.
 std::string AsCsv(const Grid& grid) {
   std::string text;
-  for (const auto& line : grid) {
+  for (const auto& line : grid.lines) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (i > 0) text += ',';
-      text += CsvField(line[i]);
+      text += CsvField(line[i].text);
     }
     text += '\n';
   }
@@ -114,26 +207,35 @@ std::string MarkdownCell(const std::string& cell) {
   return escaped;
 }
 
-std::string AsMarkdown(const Grid& grid, int digits) {
+// The "*" escaped, so that it is not taken for emphasis.
+std::string AsMarkdown(const Grid& grid) {
   // In a code span, so that "<x<z" is not taken for markup.
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
   // "literal" + std::string&& once the call is inlined.
   std::string text = "`";
-  text += Title(digits);
+  text += Title(grid.digits);
   text += "`\n\n";
-  for (std::size_t r = 0; r < grid.size(); ++r) {
+  text += Note(grid, "\\*", "`--accurate`");
+  text += "\n\n";
+  for (std::size_t r = 0; r < grid.lines.size(); ++r) {
     text += '|';
-    for (const std::string& cell : grid[r]) {
+    for (const Cell& cell : grid.lines[r]) {
       text += ' ';
-      text += MarkdownCell(cell);
+      text += MarkdownCell(cell.text);
+      if (cell.differs) text += "\\*";
       text += " |";
     }
     text += '\n';
     if (r == 0) {
       text += '|';
-      for (std::size_t i = 0; i < grid[r].size(); ++i) text += "---|";
+      for (std::size_t i = 0; i < grid.lines[r].size(); ++i) text += "---|";
       text += '\n';
     }
+  }
+  if (!grid.accurate) {
+    text += '\n';
+    text += Footnote(grid, "\\*");
+    text += '\n';
   }
   return text;
 }
@@ -144,17 +246,19 @@ std::string ZTableCellText(int row, int column) {
   return std::to_string(row / 10) + "." + std::to_string(row % 10) + std::to_string(column);
 }
 
-std::string ZTable(TableFormat format, int digits, char mark) {
-  const Grid grid = Cells(digits, mark);
+WrittenOutput ZTable(TableFormat format, int digits, char mark, bool accurate) {
+  const Grid grid = Cells(digits, mark, accurate);
   switch (format) {
     case TableFormat::kCsv:
-      return AsCsv(grid);
+      if (grid.accurate || grid.differing == 0) return {AsCsv(grid), {}};
+      return {AsCsv(grid), "the cells are the calculator's answers; " + DifferingCount(grid) +
+                               ": --accurate gives the exact values"};
     case TableFormat::kMarkdown:
-      return AsMarkdown(grid, digits);
+      return {AsMarkdown(grid), {}};
     case TableFormat::kText:
       break;
   }
-  return AsText(grid, digits);
+  return {AsText(grid), {}};
 }
 
 }  // namespace normcalc::cli

@@ -1,5 +1,6 @@
-// The z-table that textbooks print, from the calculator's own answers: P for
-// z = 0.00 to 3.99, one row per tenth and one column per hundredth.
+// A z-table of P = f(0<x<z) for z = 0.00 to 3.99, one row per tenth and one
+// column per hundredth: the calculator's own answers, each marked where it
+// differs from the exact area rounded alike, or the exact areas themselves.
 #pragma once
 
 #include <string>
@@ -17,7 +18,12 @@ std::string ZTableCellText(int row, int column);
 
 // The whole table in the given format, numbers written with mark. digits 0
 // writes each P as x2p does; 1 to 15 rounds it to that many decimals for
-// print, and the title says so.
-std::string ZTable(TableFormat format, int digits, char mark);
+// print, and the title says so. With the table (accurate false) the text and
+// markdown forms say under the title that the cells are the calculator's
+// answers, mark with "*" each one that differs from the exact area rounded
+// alike and count them under the cells; the CSV form, which holds numbers
+// only, counts them in the note. With accurate every cell is the exact area,
+// rounded correctly, and the title's note says so.
+WrittenOutput ZTable(TableFormat format, int digits, char mark, bool accurate);
 
 }  // namespace normcalc::cli

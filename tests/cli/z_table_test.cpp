@@ -1,8 +1,14 @@
-// normcalc-cli table: the z-table that textbooks print, each cell the answer
-// that x2p gives for the text the cell stands for.
+// normcalc-cli table: a z-table whose cells are the answers that x2p gives for
+// the texts they stand for, each marked where it differs from the exact area
+// rounded alike; or, with --accurate, the exact areas rounded correctly.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <boost/math/constants/constants.hpp>
+#include <boost/multiprecision/cpp_dec_float.hpp>
+#include <cctype>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,7 +73,11 @@ std::string RoundedForPrint(const std::string& text, int decimals) {
 TEST(NormalCliTable, EachCellIsX2pOfTheTextItStandsFor) {
   const CliRun run = RunCli({"table", "--format", "csv"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, "");
+  // Numbers only on standard output; what they are, on standard error.
+  EXPECT_EQ(run.err,
+            "normcalc-cli: the cells are the calculator's answers; 399 of 400 cells differ from "
+            "the exact area written to 15 significant digits: --accurate gives the exact "
+            "values.\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows + 1));
   EXPECT_EQ(lines[0], "z,0.00,0.01,0.02,0.03,0.04,0.05,0.06,0.07,0.08,0.09");
@@ -108,37 +118,203 @@ TEST(NormalCliTable, DigitsRoundEachAnswerForPrintAndTheTitleSaysSo) {
             "N(0,1): P = f(0<x<z), the area from 0 to z, rounded to 4 decimals for print");
 }
 
+// The lines of the table's cells in a text or markdown form: from the one
+// that starts with its header to the last that starts with "|" or a digit.
+std::vector<std::string> CellLines(const std::string& out, const std::string& header) {
+  std::vector<std::string> lines = Lines(out);
+  const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.starts_with(header);
+  });
+  std::vector<std::string> cells(first, lines.end());
+  while (!cells.empty() && !(cells.back().starts_with("|") || std::isdigit(cells.back()[0]))) {
+    cells.pop_back();
+  }
+  return cells;
+}
+
+// Without its "*" or "\\*", a text or markdown cell is the CSV form's.
 TEST(NormalCliTable, TextAndMarkdownShowTheSameCellsAsCsv) {
-  const CliRun csv = RunCli({"table", "--format", "csv", "--digits", "4"});
-  const CliRun text = RunCli({"table", "--digits", "4"});
-  const CliRun markdown = RunCli({"table", "--format", "markdown", "--digits", "4"});
-  const std::vector<std::string> csvLines = Lines(csv.out);
-  const std::vector<std::string> textLines = Lines(text.out);
-  const std::vector<std::string> markdownLines = Lines(markdown.out);
-  ASSERT_EQ(textLines.size(), csvLines.size() + 2);      // title and a blank line
-  ASSERT_EQ(markdownLines.size(), csvLines.size() + 3);  // and the rule under the titles
-  EXPECT_EQ(textLines[1], "");
-  EXPECT_EQ(textLines[2],
-            "z    0.00    0.01    0.02    0.03    0.04    0.05    0.06    0.07    0.08    0.09");
-  EXPECT_EQ(textLines[22],
-            "1.9  0.4713  0.4719  0.4726  0.4732  0.4738  0.4744  0.4750  0.4756  0.4761  0.4767");
-  EXPECT_THAT(markdownLines[0], StartsWith("`N(0,1): P = f(0<x<z)"));
-  EXPECT_EQ(markdownLines[2],
-            "| z | 0.00 | 0.01 | 0.02 | 0.03 | 0.04 | 0.05 | 0.06 | 0.07 | 0.08 | 0.09 |");
-  EXPECT_EQ(markdownLines[3], "|---|---|---|---|---|---|---|---|---|---|---|");
-  for (std::size_t i = 0; i < csvLines.size(); ++i) {
-    std::istringstream words(textLines[i + 2]);
-    std::string joined;
-    for (std::string word; words >> word;) joined += (joined.empty() ? "" : ",") + word;
-    EXPECT_EQ(joined, csvLines[i]);
-    std::string row = markdownLines[i == 0 ? 2 : i + 3];
-    std::string cells;
-    for (const std::string& cell : Split(row.substr(2, row.size() - 4), '|')) {
-      cells += (cells.empty() ? "" : ",") +
-               cell.substr(cell.find_first_not_of(' '),
+  for (const bool accurate : {false, true}) {
+    std::vector<std::string> args = {"table", "--digits", "4"};
+    if (accurate) args.push_back("--accurate");
+    const auto with = [&](std::vector<std::string> more) {
+      more.insert(more.begin(), args.begin(), args.end());
+      return RunCli(more).out;
+    };
+    const std::vector<std::string> csvLines = Lines(with({"--format", "csv"}));
+    const std::vector<std::string> textLines = CellLines(with({}), "z ");
+    const std::vector<std::string> markdownLines = CellLines(with({"--format", "markdown"}), "| z");
+    ASSERT_EQ(csvLines.size(), static_cast<std::size_t>(kRows + 1));
+    ASSERT_EQ(textLines.size(), csvLines.size());
+    ASSERT_EQ(markdownLines.size(), csvLines.size() + 1);  // and the rule under the titles
+    EXPECT_EQ(markdownLines[1], "|---|---|---|---|---|---|---|---|---|---|---|");
+    for (std::size_t i = 0; i < csvLines.size(); ++i) {
+      std::istringstream words(textLines[i]);
+      std::string joined;
+      for (std::string word; words >> word;) {
+        if (word.ends_with('*')) word.pop_back();
+        joined += (joined.empty() ? "" : ",") + word;
+      }
+      EXPECT_EQ(joined, csvLines[i]);
+      std::string row = markdownLines[i == 0 ? 0 : i + 1];
+      std::string cells;
+      for (std::string cell : Split(row.substr(2, row.size() - 4), '|')) {
+        cell = cell.substr(cell.find_first_not_of(' '),
                            cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1);
+        if (cell.ends_with("\\*")) cell.resize(cell.size() - 2);
+        cells += (cells.empty() ? "" : ",") + cell;
+      }
+      EXPECT_EQ(cells, csvLines[i]);
     }
-    EXPECT_EQ(cells, csvLines[i]);
+  }
+}
+
+// The exact area from 0 to the decimal z, by the series of the density's
+// integral, sum of (-1)^n z^(2n+1) / (2^n n! (2n+1)) over sqrt(2 pi), in 50
+// decimal digits: a second way beside the tool's erf in binary. The terms grow
+// to about e^(z^2/2) < 3000 before they fall, so 46 digits or more remain.
+using Oracle = boost::multiprecision::cpp_dec_float_50;
+
+Oracle ExactArea(const std::string& z) {
+  const Oracle x(z);
+  Oracle term = x;
+  Oracle sum = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const Oracle part = term / (2 * n + 1);
+    sum += part;
+    if (abs(part) < Oracle("1e-60")) break;
+    term *= -x * x / (2 * (n + 1));
+  }
+  return sum / sqrt(2 * boost::math::constants::pi<Oracle>());
+}
+
+// The area rounded half up to decimals places, all written ("0.2704").
+std::string Fixed(const Oracle& area, int decimals) {
+  const Oracle units = floor(area * pow(Oracle(10), decimals) + Oracle("0.5"));
+  std::string digits = std::to_string(units.convert_to<long long>());
+  const auto places = static_cast<std::size_t>(decimals);
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  return digits.insert(digits.size() - places, ".");
+}
+
+// As x2p writes it: 15 significant digits, without trailing zeros.
+std::string Significant(const Oracle& area) {
+  if (area == 0) return "0";
+  int leading = 1;
+  for (Oracle unit("0.1"); area < unit; unit /= 10) ++leading;
+  std::string text = Fixed(area, leading + 14);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// The cells of the CSV form of the table, row by row, without the labels.
+std::vector<std::string> CsvCells(const std::vector<std::string>& args) {
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.exitStatus, 0);
+  std::vector<std::string> cells;
+  const std::vector<std::string> lines = Lines(run.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    cells.insert(cells.end(), fields.begin() + 1, fields.end());
+  }
+  return cells;
+}
+
+TEST(NormalCliTable, AccurateCellsAreTheExactAreasAndStarsMarkTheCalculatorsOthers) {
+  std::vector<Oracle> areas;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column)
+      areas.push_back(ExactArea(CellText(row, column)));
+  }
+  // 0 is x2p's own writing; 4 the printed tables' decimals; 15 the most.
+  for (const int digits : {0, 3, 4, 5, 7, 15}) {
+    SCOPED_TRACE(digits);
+    std::vector<std::string> digitsArgs;
+    if (digits > 0) digitsArgs = {"--digits", std::to_string(digits)};
+    const auto arguments = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), "table");
+      args.insert(args.end(), digitsArgs.begin(), digitsArgs.end());
+      return args;
+    };
+    const std::vector<std::string> answers = CsvCells(arguments({"--format", "csv"}));
+    const std::vector<std::string> exact = CsvCells(arguments({"--format", "csv", "--accurate"}));
+    ASSERT_EQ(answers.size(), areas.size());
+    ASSERT_EQ(exact.size(), areas.size());
+    const CliRun markdown = RunCli(arguments({"--format", "markdown"}));
+    const std::vector<std::string> markdownLines = CellLines(markdown.out, "| z");
+    ASSERT_EQ(markdownLines.size(), static_cast<std::size_t>(kRows + 2));
+    int differing = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const std::string z =
+          CellText(static_cast<int>(i) / kColumns, static_cast<int>(i) % kColumns);
+      const std::string rounded = digits == 0 ? Significant(areas[i]) : Fixed(areas[i], digits);
+      EXPECT_EQ(exact[i], rounded) << "z = " << z;
+      const std::vector<std::string> cells = Split(markdownLines[i / kColumns + 2], '|');
+      const std::string shown = cells[i % kColumns + 2];
+      const bool starred = shown.find("\\*") != std::string::npos;
+      EXPECT_EQ(starred, answers[i] != rounded) << "z = " << z << ": " << shown;
+      differing += answers[i] != rounded ? 1 : 0;
+    }
+    const std::string rounding = digits == 0 ? "written to 15 significant digits"
+                                             : "rounded to " + std::to_string(digits) + " decimals";
+    const std::string footnote =
+        differing == 0 ? "None of the 400 cells differs from the exact area " + rounding + ".\n"
+                       : "\\* " + std::to_string(differing) +
+                             " of 400 cells differ from the exact area " + rounding + ".\n";
+    EXPECT_THAT(markdown.out, ::testing::EndsWith("|\n\n" + footnote));
+  }
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(NORMCALC_CLI_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The pages a teacher hands out, whole: the title, the note that says what the
+// cells are, the cells and the footnote. At 4 decimals the calculator's
+// answers differ from the exact areas at z = 0.74, 0.77, 1.25 and 3.00.
+TEST(NormalCliTable, ExactOutputWithTheTableAndWithAccurate) {
+  const struct {
+    std::vector<std::string> args;
+    const char* fixture;
+  } cases[] = {
+      {{"table", "--digits", "4"}, "table-digits-4.txt"},
+      {{"table", "--digits", "4", "--accurate"}, "table-digits-4-accurate.txt"},
+      {{"table", "--digits", "4", "--format", "markdown"}, "table-digits-4.md"},
+      {{"table", "--digits", "4", "--format", "markdown", "--accurate"},
+       "table-digits-4-accurate.md"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitStatus, 0) << c.fixture;
+    EXPECT_EQ(run.err, "") << c.fixture;
+    EXPECT_EQ(run.out, Fixture(c.fixture)) << c.fixture;
+  }
+}
+
+// The CSV form holds numbers only; its note goes to standard error, and only
+// when a cell differs.
+TEST(NormalCliTable, CsvCountsTheDifferingCellsOnStandardError) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--digits", "4"},
+       "normcalc-cli: the cells are the calculator's answers; 4 of 400 cells differ from the "
+       "exact area rounded to 4 decimals: --accurate gives the exact values.\n"},
+      {{"--digits", "4", "--accurate"}, ""},
+      {{"--digits", "2"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"table", "--format", "csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, c.err) << args.back();
   }
 }
 

@@ -145,7 +145,7 @@ TEST(ReadingLimits, EachLimitIsWhereTheReadingFirstLosesItsThirdDigit) {
     worstCdf = std::max(worstCdf, std::fabs(Cdf(x) - (1 - ExactSf(x))));
   }
   const double betweenFloor = 2 * worstCdf / kThreeDigitsRelativeError;
-  EXPECT_GE(kBetweenThreeDigitsFloor, 2 * 0.0);
+  EXPECT_GE(kBetweenThreeDigitsFloor, betweenFloor);
   EXPECT_LT(kBetweenThreeDigitsFloor, betweenFloor + 1e-6);
 }
 

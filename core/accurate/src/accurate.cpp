@@ -90,11 +90,25 @@ double UpperQuantile(double tail) {
                              kSqrt2);
 }
 
+// erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, which is
+// 1 - (the tail at -x). Its unit in the last place, 2^-53 or more, is at least
+// twice the tail's, so double work is enough here: Boost's erfc in double is
+// within about one unit of the tail, x / sqrt 2 rounded to double moves the
+// tail by at most phi(x) |x| 2^-52 < 2^-54, and the last rounding is half a
+// unit; well within 2 units of the answer. It spares the long double
+// exponentials that the small tails need, which are most of --accurate's time.
+double LargerSide(double x) {
+  if (std::isinf(x)) return 1;
+  return boost::math::erfc(x * static_cast<double>(kInverseSqrt2High + kInverseSqrt2Low),
+                           Policy()) /
+         2;
+}
+
 }  // namespace
 
-double Sf(double x) { return static_cast<double>(UpperTail(x)); }
+double Sf(double x) { return x <= 0 ? LargerSide(x) : static_cast<double>(UpperTail(x)); }
 
-double Cdf(double x) { return static_cast<double>(UpperTail(-x)); }
+double Cdf(double x) { return x >= 0 ? LargerSide(-x) : static_cast<double>(UpperTail(-x)); }
 
 double TwoSided(double x) { return static_cast<double>(2 * UpperTail(std::fabs(x))); }
 

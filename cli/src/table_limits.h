@@ -1,0 +1,17 @@
+// What the help of a statistics command says of the table's answers: where
+// they hold three correct significant digits, where they come from beyond the
+// table, and how far they lie from the true values in the tails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace normcalc::cli {
+
+// The paragraph for the command's help, in lines of at most 79 columns and
+// ending in a line feed; empty for a command that is not a statistics
+// command. The limits are those of normcalc/readings.h, and the relative
+// errors are worked out from the table's readings and the true values.
+std::string TableLimits(std::string_view command);
+
+}  // namespace normcalc::cli
