@@ -8,6 +8,7 @@
 
 #include "message_quote.h"
 #include "option_checks.h"
+#include "significant_digits.h"
 
 namespace normcalc::cli {
 
@@ -63,10 +64,13 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Options may come anywhere after the command; '--' ends them, and a word with one\n"
-    "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its reason\n"
-    "on standard error. Exit status: 0 when every line converted, 1 when any failed, 2 for\n"
-    "a usage error. 'normcalc-cli COMMAND --help' describes a command's options; see also\n"
-    "normcalc-cli(1).\n";
+    "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its\n"
+    "reason on standard error. Exit status: 0 when every line converted, 1 when any\n"
+    "failed, 2 for a usage error. A statistics answer of NA (or the --na text), and\n"
+    "one from where the table holds fewer than three digits, count as converted:\n"
+    "status 0, with a closing message on standard error that counts them; --strict\n"
+    "makes each such line fail instead. 'normcalc-cli COMMAND --help' describes a\n"
+    "command's options; see also normcalc-cli(1).\n";
 
 // The help's columns: names up to kHelpNameWidth, descriptions wrapped to
 // kHelpWidth, so that it reads on an 80-column terminal.
@@ -104,20 +108,18 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_description(const CLI::App*) const override { return {}; }
 
   std::string make_usage(const CLI::App* app, std::string) const override {
-    std::string usage = "Usage: " + std::string(kProgram);
-    if (app->get_parent() == nullptr) {
-      usage += " COMMAND [OPTIONS] [TEXT ...]";
-    } else {
-      usage += " " + app->get_name() + " [OPTIONS]";
-      for (const CommandDeclaration& command : Commands()) {
-        if (command.name == app->get_name() && !command.operands.empty()) {
-          usage += " " + std::string(command.operands);
-        }
-      }
-    }
-    return usage + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
+    const std::string name = app->get_parent() == nullptr ? std::string() : app->get_name();
+    return UsageLine(name) + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
   }
 };
+
+std::string CommandList() {
+  std::string list;
+  for (const CommandDeclaration& command : Commands()) {
+    list += (list.empty() ? "" : ", ") + std::string(command.name);
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -141,15 +143,19 @@ class OptionsParser::CommandLine {
     // Everything after "--" is a text; the parser sees only what comes before.
     const auto end = std::find(words.begin(), words.end(), kEndOfOptions);
     std::vector<std::string> args(words.begin(), end);
-    if (args.empty()) throw UsageError("no command given");
+    if (args.empty()) throw UsageError("no command given; the commands are " + CommandList());
     // Before the command only --help and --version mean anything.
-    for (const std::string& word : args) {
-      if (!word.starts_with("-")) {
-        if (!IsCommand(word)) throw UsageError("unknown command " + QuoteForMessage(word));
+    for (auto word = args.begin(); word != args.end(); ++word) {
+      if (!word->starts_with("-")) {
+        if (!IsCommand(*word)) {
+          throw UsageError("unknown command " + QuoteForMessage(*word) + "; the commands are " +
+                           CommandList());
+        }
+        CheckOptionValues(*word, std::next(word), args);
         break;
       }
-      if (word != "-h" && word != "--help" && word != "--version") {
-        throw UsageError("unknown option " + QuoteForMessage(word) + " before the command");
+      if (*word != "-h" && *word != "--help" && *word != "--version") {
+        throw UsageError("unknown option " + QuoteForMessage(*word) + " before the command");
       }
     }
     std::reverse(args.begin(), args.end());  // the parser takes them from the back
@@ -184,6 +190,48 @@ class OptionsParser::CommandLine {
     for (CLI::App* sub : app_.get_subcommands({})) {
       wrapOptions(*sub);
       sub->description(Wrapped(sub->get_description(), width));
+    }
+  }
+
+  // What the parser would take amiss or say in its own words: an option
+  // without its value (at the end, or before another option, which the parser
+  // would take for the value), a flag given a value (which it would read as
+  // true or false), and "--name=" with nothing after it (whose value it would
+  // take from the next word). The last is made a value that is empty.
+  void CheckOptionValues(const std::string& commandName, std::vector<std::string>::iterator from,
+                         std::vector<std::string>& args) const {
+    const CLI::App& command = *app_.get_subcommand(commandName);
+    for (auto word = from; word != args.end(); ++word) {
+      if (word->size() <= kLongOptionPrefix.size() || !word->starts_with(kLongOptionPrefix)) {
+        continue;
+      }
+      const std::size_t equals = word->find('=');
+      const std::string name = word->substr(0, equals);
+      const CLI::Option* option = command.get_option_no_throw(name);
+      if (option == nullptr) continue;  // an unknown option: TakeTexts says so
+      const bool flag = option->get_expected_max() == 0;
+      if (flag) {
+        if (equals == std::string::npos) continue;
+        throw UsageError(
+            name + " takes no value, but was given " + QuoteForMessage(word->substr(equals + 1)),
+            commandName);
+      }
+      const std::string form = name + " " + option->get_type_name();
+      if (equals == std::string::npos) {
+        const auto value = std::next(word);
+        if (value == args.end())
+          throw UsageError(name + " needs a value (" + form + ")", commandName);
+        if (value->starts_with(kLongOptionPrefix)) {
+          throw UsageError(name + " needs a value (" + form + ") before the option " +
+                               QuoteForMessage(*value) +
+                               "; a value that begins with -- is given as " + name + "=VALUE",
+                           commandName);
+        }
+        word = value;
+      } else if (equals + 1 == word->size()) {
+        word->pop_back();
+        word = args.insert(std::next(word), std::string());
+      }
     }
   }
 
@@ -236,6 +284,25 @@ class OptionsParser::CommandLine {
 
   // The options of a statistics command.
   void AddStatisticsOptions(CLI::App& sub, bool readsTexts) {
+    if (readsTexts) {
+      sub.add_option_function<std::string>(
+             "--mean",
+             [this](const std::string& value) { parsed_.options.mean = *FiniteNumber(value); },
+             "the mean M of the normal distribution that X is drawn from (default: 0); X is "
+             "then the standard score (X - M) / S, rounded to a double, and ppf and isf give "
+             "M + S z")
+          ->type_name("M")
+          ->check(FiniteNumberCheck(false))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      sub.add_option_function<std::string>(
+             "--sd",
+             [this](const std::string& value) { parsed_.options.sd = *FiniteNumber(value); },
+             "its standard deviation S, above 0 (default: 1); pdf is then the standard density "
+             "at the score divided by S")
+          ->type_name("S")
+          ->check(FiniteNumberCheck(true))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
     sub.add_flag("--accurate", parsed_.options.accurate,
                  "the true values (Boost.Math, within 2 units in the last place of a double) "
                  "instead of the table's; texts are then read correctly rounded, to the "
@@ -266,6 +333,16 @@ class OptionsParser::CommandLine {
         ->type_name("C")
         ->check(kDelimiterCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    sub.add_option("--digits", parsed_.options.digits,
+                   readsNumberText && sub.get_name() == "read"
+                       ? "write the decimal with N significant digits (1 to 17) as printf's "
+                         "\"%.Ng\" writes it, instead of the shortest that reads back"
+                       : "write each answer with N significant digits (1 to 17), rounded as "
+                         "printf's \"%.Ng\" rounds them, in the same layout (default: the "
+                         "calculator's 15)")
+        ->type_name("N")
+        ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_flag("--append", parsed_.options.append,
                  "write the whole input line, the delimiter and the answer");
     sub.add_flag("--header", parsed_.options.header,
@@ -283,6 +360,15 @@ class OptionsParser::CommandLine {
       parsed_.options.texts.push_back(std::move(word));
     }
     parsed_.options.texts.insert(parsed_.options.texts.end(), afterEnd.begin(), afterEnd.end());
+    // Without --field each argument is one number, and a pair command takes
+    // them two by two.
+    const std::size_t count = parsed_.options.texts.size();
+    if (parsed_.options.command->convertPair != nullptr && parsed_.options.field == 0 &&
+        count % 2 != 0) {
+      throw UsageError(command.get_name() + " takes its arguments in pairs A B, but the last, " +
+                           QuoteForMessage(parsed_.options.texts.back()) + ", has no B",
+                       command.get_name());
+    }
     if (parsed_.options.command->convert == nullptr && !parsed_.options.texts.empty()) {
       throw UsageError(command.get_name() + " takes no TEXT, but was given " +
                            QuoteForMessage(parsed_.options.texts.front()),
@@ -315,6 +401,18 @@ class OptionsParser::CommandLine {
   CLI::App app_;
   Parsed parsed_;
 };
+
+std::string UsageLine(std::string_view commandName) {
+  std::string usage = "Usage: " + std::string(kProgram);
+  if (commandName.empty()) return usage + " COMMAND [OPTIONS] [TEXT ...]";
+  usage += " " + std::string(commandName) + " [OPTIONS]";
+  for (const CommandDeclaration& command : Commands()) {
+    if (command.name == commandName && !command.operands.empty()) {
+      usage += " " + std::string(command.operands);
+    }
+  }
+  return usage;
+}
 
 OptionsParser::OptionsParser() : commandLine_(std::make_unique<CommandLine>()) {}
 
