@@ -183,7 +183,9 @@ std::optional<double> Converter::StatisticsInput(std::string_view readable) cons
 
 std::string_view Converter::NotANumber(std::string_view readable, bool number) {
   if (strict_) {
-    RequireWholeNumber(readable);
+    // The reader's reason would show the decimal mark as the "." it became.
+    const bool marked = readable.data() == heldA_.data() || readable.data() == heldB_.data();
+    if (!marked) RequireWholeNumber(readable);
     throw Exception(number ? "not a probability (--strict)" : "not a number (--strict)");
   }
   ++notANumberCount_;

@@ -250,9 +250,25 @@ class LineLoop {
     } catch (const Exception& error) {
       failure = error.Message();
     }
-    if (!failure) out_.Append(result);
+    if (!failure) AppendAnswer(result);
     out_.Append(ending);
     if (failure) Report(text, *failure);
+  }
+
+  // A statistics answer that holds the delimiter ("0,975" in a file of
+  // comma-separated fields) is written in double quotes, as CSV writes it and
+  // as --field reads it back; the calculator's commands refuse such a mark.
+  void AppendAnswer(std::string_view answer) {
+    if (!options_.append || !options_.command->statistics ||
+        answer.find(options_.delimiter) == std::string_view::npos) {
+      return out_.Append(answer);
+    }
+    out_.Append(kQuote);
+    for (const char c : answer) {
+      if (c == kQuote) out_.Append(kQuote);
+      out_.Append(c);
+    }
+    out_.Append(kQuote);
   }
 
   void ConvertPairInto(std::string_view a, std::string_view b, std::string_view ending) {
@@ -263,7 +279,7 @@ class LineLoop {
     } catch (const Exception& error) {
       failure = error.Message();
     }
-    if (!failure) out_.Append(result);
+    if (!failure) AppendAnswer(result);
     out_.Append(ending);
     if (failure) {
       Report(std::string(WithoutLeadingWhitespace(a)) + " " + std::string(b), *failure);
@@ -317,7 +333,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   } else {
     SetLocaleDecimalMark(options.decimalMark);
   }
-  if (options.append && LocaleDecimalMark() == options.delimiter) {
+  if (options.append && !options.command->statistics && LocaleDecimalMark() == options.delimiter) {
     throw UsageError("the locale's decimal mark is the --delimiter " +
                          QuoteForMessage(std::string(1, options.delimiter)) +
                          ": the appended answer would split into two fields",

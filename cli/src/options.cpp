@@ -380,9 +380,10 @@ class OptionsParser::CommandLine {
   void TakeDecimalMark() {
     parsed_.options.localeMark = parsed_.markText == kLocaleMarkWord;
     if (!parsed_.options.localeMark) parsed_.options.decimalMark = parsed_.markText[0];
-    // The answer's column would split in two where its mark is the delimiter.
-    if (parsed_.options.append && !parsed_.options.localeMark &&
-        parsed_.options.decimalMark == parsed_.options.delimiter) {
+    // The answer's column would split in two where its mark is the delimiter;
+    // the statistics commands write such an answer in quotes, as CSV does.
+    if (parsed_.options.append && !parsed_.options.command->statistics &&
+        !parsed_.options.localeMark && parsed_.options.decimalMark == parsed_.options.delimiter) {
       throw UsageError("--decimal-mark and --delimiter are both " +
                            QuoteForMessage(parsed_.markText) +
                            ": the appended answer would split into two fields",

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace normcalc::cli {
@@ -39,7 +38,11 @@ int WriteSignificant(double value, int digits, char mark,
     if (*p != '.') digitString[count++] = *p;
   }
   while (count > 1 && digitString[count - 1] == '0') --count;
-  const int exponent = std::atoi(exponentMark + 1);
+  // from_chars takes "-" but no "+".
+  const char* exponentText = exponentMark + 1;
+  if (*exponentText == '+') ++exponentText;
+  int exponent = 0;
+  std::from_chars(exponentText, end, exponent);
 
   if (exponent >= kLowestPlainExponent && exponent < digits) {
     if (exponent >= 0) {

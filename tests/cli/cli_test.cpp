@@ -22,8 +22,9 @@ constexpr int kSuccess = 0;
 constexpr int kSomeLineFailed = 1;
 constexpr int kUsageError = 2;
 
-const std::string kOverflowLine = "浮動小数点数のオーバーフロー.";
-const std::string kInvalidOpLine = "不正な浮動小数点数演算命令.";
+// The calculator's own message, as its error box shows it, and its meaning.
+const std::string kOverflowLine = "浮動小数点数のオーバーフロー. (floating-point overflow)";
+const std::string kInvalidOpLine = "不正な浮動小数点数演算命令. (invalid floating-point operation)";
 
 TEST(NormalCli, ConvertsEachArgumentAsExecuteDoes) {
   for (const test::CheckValue& c : test::kCalculatorCheckValues) {
@@ -210,7 +211,7 @@ TEST(NormalCli, WriteReportsAValueItCannotParseInEnglishAndGoesOn) {
   }
 }
 
-TEST(NormalCli, UsageErrorPrintsOneReasonLineAndWhereToLookAndExitsWithTwo) {
+TEST(NormalCli, UsageErrorPrintsOneReasonLineTheUsageLineAndWhereToLookAndExitsWithTwo) {
   struct UsageCase {
     std::vector<std::string> args;
     std::string helpCommand;  // the --help the hint names
@@ -248,7 +249,14 @@ TEST(NormalCli, UsageErrorPrintsOneReasonLineAndWhereToLookAndExitsWithTwo) {
     const std::size_t reasonEnd = run.err.find('\n');
     ASSERT_NE(reasonEnd, std::string::npos);
     EXPECT_THAT(run.err.substr(0, reasonEnd), StartsWith("normcalc-cli: "));
-    EXPECT_EQ(run.err.substr(reasonEnd + 1), "Try '" + c.helpCommand + "' for more information.\n");
+    // The usage line of the command the help is for, then the pointer to it.
+    const std::size_t usageEnd = run.err.find('\n', reasonEnd + 1);
+    ASSERT_NE(usageEnd, std::string::npos);
+    const std::string command = c.helpCommand.substr(0, c.helpCommand.size() - 7);  // " --help"
+    EXPECT_THAT(run.err.substr(reasonEnd + 1, usageEnd - reasonEnd),
+                StartsWith(command == "normcalc-cli" ? "Usage: normcalc-cli COMMAND [OPTIONS]"
+                                                     : "Usage: " + command + " [OPTIONS]"));
+    EXPECT_EQ(run.err.substr(usageEnd + 1), "Try '" + c.helpCommand + "' for more information.\n");
   }
 }
 
