@@ -97,7 +97,8 @@ constexpr CommandDeclaration kCommands[] = {
      "P(A < Z < B), the probability of a value between A and B: cdf(B) - cdf(A), 0 when B <= "
      "A (R: pnorm(B) - pnorm(A), SciPy: norm.cdf(B) - norm.cdf(A)). Arguments come in pairs; "
      "a line of standard input holds A and B apart by blanks, or in fields N and N + 1 with "
-     "--field N; an infinite end makes it one tail",
+     "--field N; an infinite end makes it one tail ('between -1.96 1.96' gives "
+     "0.950003292168653)",
      true, true, true, [](Converter& c, std::string_view text) { return c.BetweenInText(text); },
      nullptr, nullptr,
      [](Converter& c, std::string_view a, std::string_view b) { return c.Between(a, b); }},

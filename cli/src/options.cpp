@@ -266,17 +266,22 @@ class OptionsParser::CommandLine {
       parsed_.options.action = Action::kRun;
       parsed_.options.command = &declaration;
     });
-    if (declaration.writesNumbers) AddDecimalMark(sub);
-    if (declaration.convert != nullptr) AddLineOptions(sub, declaration.readsNumberText);
+    if (declaration.writesNumbers) AddDecimalMark(sub, declaration);
+    if (declaration.convert != nullptr) AddLineOptions(sub, declaration);
     if (declaration.statistics) AddStatisticsOptions(sub, declaration.convert != nullptr);
     if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
 
-  void AddDecimalMark(CLI::App& sub) {
+  void AddDecimalMark(CLI::App& sub, const CommandDeclaration& declaration) {
+    const std::string written =
+        "write numbers with the character C as the decimal mark, or with the mark of the user's "
+        "locale; never a digit, sign, E, e, blank, control character or non-ASCII byte";
+    const bool readsTexts = declaration.statistics && declaration.convert != nullptr;
     sub.add_option("--decimal-mark", parsed_.markText,
-                   "write numbers with the character C as the decimal mark, or with the mark "
-                   "of the user's locale; never a digit, sign, E, e, blank, control character "
-                   "or non-ASCII byte")
+                   readsTexts ? written +
+                                    "; texts may have it as their point too ('cdf "
+                                    "--decimal-mark , 1,96' gives 0,975001646084326)"
+                              : written)
         ->type_name("C|locale")
         ->check(kDecimalMarkCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -290,7 +295,7 @@ class OptionsParser::CommandLine {
              [this](const std::string& value) { parsed_.options.mean = *FiniteNumber(value); },
              "the mean M of the normal distribution that X is drawn from (default: 0); X is "
              "then the standard score (X - M) / S, rounded to a double, and ppf and isf give "
-             "M + S z")
+             "M + S z ('cdf --mean 100 --sd 15 130' is 'cdf 2')")
           ->type_name("M")
           ->check(FiniteNumberCheck(false))
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -317,14 +322,19 @@ class OptionsParser::CommandLine {
   }
 
   // The options of a command that converts texts one by one.
-  void AddLineOptions(CLI::App& sub, bool readsNumberText) {
-    if (readsNumberText) {
+  void AddLineOptions(CLI::App& sub, const CommandDeclaration& declaration) {
+    const bool statistics = declaration.statistics;
+    if (declaration.readsNumberText) {
       sub.add_flag("--strict", parsed_.options.strict,
                    "fail a text that is not, after leading blanks, one number as a whole "
                    "(trailing blanks and a CR allowed) instead of reading its leading number");
     }
     sub.add_option("--field", parsed_.options.field,
-                   "convert the Nth field of each line (from 1) instead of the whole line")
+                   statistics ? "convert the Nth field of each line (from 1) instead of the whole "
+                                "line; a field in double quotes is read as CSV writes it, "
+                                "delimiters inside included"
+                              : "convert the Nth field of each line (from 1) instead of the whole "
+                                "line, its bytes as they are")
         ->type_name("N")
         ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -334,20 +344,22 @@ class OptionsParser::CommandLine {
         ->check(kDelimiterCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_option("--digits", parsed_.options.digits,
-                   readsNumberText && sub.get_name() == "read"
+                   !declaration.writesNumbers
                        ? "write the decimal with N significant digits (1 to 17) as printf's "
                          "\"%.Ng\" writes it, instead of the shortest that reads back"
                        : "write each answer with N significant digits (1 to 17), rounded as "
                          "printf's \"%.Ng\" rounds them, in the same layout (default: the "
-                         "calculator's 15)")
+                         "calculator's 15; 'sf --accurate --digits 3 6' gives 9.87E-10)")
         ->type_name("N")
         ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_flag("--append", parsed_.options.append,
-                 "write the whole input line, the delimiter and the answer");
+                 statistics ? "write the whole input line, the delimiter and the answer, in "
+                              "double quotes when it holds the delimiter"
+                            : "write the whole input line, the delimiter and the answer");
     sub.add_flag("--header", parsed_.options.header,
                  "pass the first line through as the titles, with the command's name as the "
-                 "answer's title");
+                 "answer's title; with TEXT arguments, write such a line first");
   }
 
   void TakeTexts(const CLI::App& command, std::span<const char* const> afterEnd) {

@@ -137,6 +137,10 @@ TEST(NormalCli, LocaleMarkIsTheUsersOnlyWhenAskedFor) {
   EXPECT_EQ(asked.exitStatus, kSuccess);
   const CliRun notAsked = RunCli({"x2p", "1"}, "", german);
   EXPECT_EQ(notAsked.out, "0.341344279839592\n");
+  // The statistics commands read the locale's mark too, when asked for it.
+  const CliRun read = RunCli({"cdf", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
+  EXPECT_EQ(read.out, "0,975001646084326\n0,975001646084326\n");
+  EXPECT_EQ(RunCli({"cdf", "1,96"}, "", german).out, "NA\n");
 }
 
 TEST(NormalCli, ReadPrintsTheBitPatternAndTheShortestRoundTripText) {
@@ -275,7 +279,7 @@ TEST(NormalCli, HelpAndVersionFromAnyPlace) {
   EXPECT_EQ(help.exitStatus, kSuccess);
   EXPECT_THAT(help.out, StartsWith("Usage: normcalc-cli COMMAND [OPTIONS] [TEXT ...]\n"));
   for (const char* name :
-       {"pnorm", "qnorm", "norm.cdf", "norm.sf", "norm.ppf", "two-sided", "table"}) {
+       {"pnorm", "qnorm", "norm.cdf", "norm.sf", "norm.ppf", "two-sided", "between", "table"}) {
     EXPECT_THAT(help.out, HasSubstr(name));
   }
   EXPECT_EQ(help.err, "");
@@ -289,6 +293,10 @@ TEST(NormalCli, HelpAndVersionFromAnyPlace) {
   EXPECT_THAT(RunCli({"write", "-h"}).out,
               StartsWith("Usage: normcalc-cli write [OPTIONS] [VALUE ...]\n"));
   EXPECT_THAT(RunCli({"table", "--help"}).out, StartsWith("Usage: normcalc-cli table [OPTIONS]\n"));
+  EXPECT_THAT(RunCli({"between", "--help"}).out,
+              StartsWith("Usage: normcalc-cli between [OPTIONS] [A B ...]\n"));
+  // table's --digits counts decimals, and its help says so.
+  EXPECT_THAT(RunCli({"table", "--help"}).out, HasSubstr("decimals and not significant"));
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"x2p", "1", "--version"}, {"--version", "x2p"}}) {
