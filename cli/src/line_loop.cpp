@@ -130,8 +130,9 @@ class LineLoop {
     ConvertInto(text, "\n");
   }
 
-  // Arguments hold no line of titles: --header gives them an empty one, so
-  // that the answers' column has its title and every argument is converted.
+  // Arguments hold no line of titles: --header writes the answers' title
+  // first (after an empty title for each argument's column with --append),
+  // and every argument is converted.
   void WriteTitlesForArguments() {
     if (!headerPending_) return;
     headerPending_ = false;
