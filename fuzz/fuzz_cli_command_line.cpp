@@ -161,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A pair command's arguments answer two by two without --field; arguments
   // with --header get a line of titles first.
   const bool pairs = options.command->convertPair != nullptr && options.field == 0;
-  std::size_t expected = options.texts.empty()
-                             ? LineCount(input)
-                             : (pairs ? options.texts.size() / 2 : options.texts.size()) +
-                                   (options.header ? 1 : 0);
+  std::size_t expected =
+      options.texts.empty()
+          ? LineCount(input)
+          : (pairs ? options.texts.size() / 2 : options.texts.size()) + (options.header ? 1 : 0);
   // --append writes each text back as it came; an argument, unlike a line of
   // standard input, may hold line ends of its own, and they go out with it.
   // A CR at its end is taken for the end of a CR LF line instead.
