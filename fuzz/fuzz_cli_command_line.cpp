@@ -2,7 +2,8 @@
 // Whatever the words, the tool must not crash and must end with status 0, 1
 // or 2. A command line it refuses (2) writes nothing to standard output and
 // says where to look for help; a converting command writes exactly one line
-// per text, whether the texts are arguments or lines of standard input, and
+// per text (per pair of arguments for between, after a line of titles for
+// --header), whether the texts are arguments or lines of standard input, and
 // is silent on standard error exactly when it ends with 0.
 //
 // Input layout: a byte giving the number of words (0 to 15), then the words,
@@ -163,7 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  std::size_t expected = options.texts.empty() ? LineCount(input) : options.texts.size();
+  // A pair command's arguments answer two by two without --field; arguments
+  // with --header get a line of titles first.
+  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
+  std::size_t expected =
+      options.texts.empty()
+          ? LineCount(input)
+          : (pairs ? options.texts.size() / 2 : options.texts.size()) + (options.header ? 1 : 0);
   // --append writes each text back as it came; an argument, unlike a line of
   // standard input, may hold line ends of its own, and they go out with it.
   // A CR at its end is taken for the end of a CR LF line instead.
@@ -181,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // but names no line or argument as failed.
   if (status == 0 &&
       (err.starts_with("normcalc-cli: line ") || err.starts_with("normcalc-cli: argument ") ||
+       err.starts_with("normcalc-cli: arguments ") ||
        (!err.empty() && err.find('\n') + 1 != err.size()))) {
     Fail(words, status, out, err, "a message without a failure");
   }

@@ -20,6 +20,7 @@ constexpr int kMaxTableDigits = 15;
 
 constexpr std::string_view kTexts = "[TEXT ...]";
 constexpr std::string_view kValues = "[VALUE ...]";
+constexpr std::string_view kPairs = "[A B ...]";
 
 // The readings, each with its true value and the limits of the table's.
 constexpr Statistic kCdf{Cdf, accurate::Cdf, CdfHoldsThreeDigits, false};
@@ -27,7 +28,7 @@ constexpr Statistic kSf{Sf, accurate::Sf, SfHoldsThreeDigits, false};
 constexpr Statistic kTwoSided{TwoSided, accurate::TwoSided, TwoSidedHoldsThreeDigits, false};
 constexpr Statistic kPpf{Ppf, accurate::Ppf, PpfHoldsThreeDigits, true};
 constexpr Statistic kIsf{Isf, accurate::Isf, IsfHoldsThreeDigits, true};
-constexpr Statistic kPdf{Pdf, accurate::Pdf, PdfHoldsThreeDigits, false};
+constexpr Statistic kPdf{Pdf, accurate::Pdf, PdfHoldsThreeDigits, false, true};
 
 template <const Statistic& kStatistic>
 std::string_view ConvertStatistic(Converter& converter, std::string_view text) {
@@ -53,7 +54,8 @@ void AddZTableOptions(CLI::App& command, Options& options) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   command
       .add_option("--digits", options.tableDigits,
-                  "round each answer to N decimals for print (1 to 15); the title says so")
+                  "round each answer to N decimals for print (1 to 15), decimals and not "
+                  "significant digits as printed z-tables count them; the title says so")
       ->type_name("N")
       ->check(WholeNumberCheck(1, kMaxTableDigits))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -91,6 +93,15 @@ constexpr CommandDeclaration kCommands[] = {
      "the density at X: with the table, the slope of the table's segment that x2p "
      "interpolates on (0 beyond its last row) (R: dnorm, SciPy: norm.pdf)",
      true, true, true, ConvertStatistic<kPdf>, nullptr, nullptr},
+    {"between", kPairs,
+     "P(A < Z < B), the probability of a value between A and B: cdf(B) - cdf(A), 0 when B <= "
+     "A (R: pnorm(B) - pnorm(A), SciPy: norm.cdf(B) - norm.cdf(A)). Arguments come in pairs; "
+     "a line of standard input holds A and B apart by blanks, or in fields N and N + 1 with "
+     "--field N; an infinite end makes it one tail ('between -1.96 1.96' gives "
+     "0.950003292168653)",
+     true, true, true, [](Converter& c, std::string_view text) { return c.BetweenInText(text); },
+     nullptr, nullptr,
+     [](Converter& c, std::string_view a, std::string_view b) { return c.Between(a, b); }},
     {"read", kTexts,
      "the double the calculator reads from TEXT: its bit pattern as 0x and 16 hexadecimal "
      "digits, a tab, and the shortest decimal that a correctly rounded reader reads back as "

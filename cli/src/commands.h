@@ -25,7 +25,8 @@ struct WrittenOutput {
 
 struct CommandDeclaration {
   std::string_view name;
-  // The operands the usage line shows: "[TEXT ...]", "[VALUE ...]" or none.
+  // The operands the usage line shows: "[TEXT ...]", "[VALUE ...]", "[A B ...]"
+  // or none.
   std::string_view operands;
   std::string_view description;
   bool writesNumbers;    // takes --decimal-mark
@@ -43,6 +44,11 @@ struct CommandDeclaration {
   // Declares the options that only this command takes, into options; null
   // when it has none beyond the shared ones.
   void (*addOwnOptions)(CLI::App& command, Options& options);
+  // A command that answers for two numbers, A and B, takes its arguments in
+  // pairs and the fields N and N + 1 with --field N; convert then takes a line
+  // that holds both apart by blanks. Null for a command of one number.
+  std::string_view (*convertPair)(Converter& converter, std::string_view a,
+                                  std::string_view b) = nullptr;
 };
 
 // Every command, in the order the help lists them.

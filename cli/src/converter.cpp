@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "normcalc/accurate.h"
 #include "normcalc/numtext_stages.h"
+#include "normcalc/readings.h"
+#include "significant_digits.h"
 
 namespace normcalc::cli {
 
@@ -108,10 +112,13 @@ std::optional<double> CorrectlyRounded(std::string_view text) {
 
 }  // namespace
 
-Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsSettings statistics)
+Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsSettings statistics,
+                     int digits)
     : command_(command),
       strict_(strict && command.readsNumberText),
-      statistics_(std::move(statistics)) {}
+      statistics_(std::move(statistics)),
+      standard_(statistics_.mean == 0 && statistics_.sd == 1),
+      digits_(digits) {}
 
 // ReadNumber skips leading whitespace and then examines no more than
 // kReaderLengthLimit characters, stopping exactly as at the end of the text
@@ -132,64 +139,137 @@ LinePrefix Converter::NeededPrefix() const {
 // one back, and over a million short lines those copies and allocations took a
 // fifth of the tool's time. tests/cli compares every line with Execute.
 std::string_view Converter::Execute(std::string_view text, double (*lookup)(double)) {
-  const double result = lookup(ReadNumber(text));
-  const int length = WriteNumber(result, LocaleDecimalMark(), std::span(text_));
-  return {text_.data(), static_cast<std::size_t>(length)};
+  return Written(lookup(ReadNumber(text)));
 }
 
 std::string_view Converter::Written(double answer) {
-  const int length = WriteNumber(answer, LocaleDecimalMark(), std::span(text_));
+  const int length = digits_ > 0
+                         ? WriteSignificant(answer, digits_, LocaleDecimalMark(), std::span(text_))
+                         : WriteNumber(answer, LocaleDecimalMark(), std::span(text_));
   return {text_.data(), static_cast<std::size_t>(length)};
+}
+
+// A German or French file writes 1,96: with that mark given, it is the point.
+// Every mark counts as one, so "1,234,5" is not a number rather than a guess.
+std::string_view Converter::Readable(std::string_view text, std::string& held) const {
+  text = Trimmed(text);
+  const char mark = statistics_.decimalMark;
+  if (mark == '.' || text.find(mark) == std::string_view::npos) return text;
+  held.assign(text);
+  std::replace(held.begin(), held.end(), mark, '.');
+  return held;
 }
 
 // A text that is not wholly one number, empty, NA or NaN in any case, is not
 // a number: a plausible 0 in its place would pass for data. Inf in any case,
 // with a sign or none, is an infinity.
-std::optional<double> Converter::StatisticsInput(std::string_view text) const {
-  text = Trimmed(text);
-  std::string_view magnitude = text;
+std::optional<double> Converter::StatisticsInput(std::string_view readable) const {
+  std::string_view magnitude = readable;
   const bool negative = magnitude.starts_with('-');
   if (negative || magnitude.starts_with('+')) magnitude.remove_prefix(1);
   if (EqualsIgnoringCase(magnitude, "inf") || EqualsIgnoringCase(magnitude, "infinity")) {
     const double infinity = std::numeric_limits<double>::infinity();
     return negative ? -infinity : infinity;
   }
-  if (text.empty() || EqualsIgnoringCase(magnitude, "nan") || EqualsIgnoringCase(text, "na")) {
+  if (readable.empty() || EqualsIgnoringCase(magnitude, "nan") ||
+      EqualsIgnoringCase(readable, "na")) {
     return std::nullopt;
   }
-  if (text.size() > kReaderLengthLimit) return std::nullopt;
-  if (statistics_.accurate) return CorrectlyRounded(text);
-  if (LeadingNumberLength(text) != text.size()) {
-    return std::nullopt;
+  if (readable.size() > kReaderLengthLimit) return std::nullopt;
+  if (statistics_.accurate) return CorrectlyRounded(readable);
+  if (LeadingNumberLength(readable) != readable.size()) return std::nullopt;
+  return ReadNumber(readable);
+}
+
+std::string_view Converter::NotANumber(std::string_view readable, bool number) {
+  if (strict_) {
+    // The reader's reason would show the decimal mark as the "." it became.
+    const bool marked = readable.data() == heldA_.data() || readable.data() == heldB_.data();
+    if (!marked) RequireWholeNumber(readable);
+    throw Exception(number ? "not a probability (--strict)" : "not a number (--strict)");
   }
-  return ReadNumber(text);
+  ++notANumberCount_;
+  return statistics_.notANumber;
+}
+
+void Converter::TableDoesNotHold() {
+  if (strict_) {
+    throw Exception(
+        "the table's answer holds fewer than three correct significant digits here "
+        "(--strict); --accurate gives the true value");
+  }
+  ++doubtfulCount_;
 }
 
 // An infinite X, or a probability of 0 or 1, has its exact limit from either
 // path: the table's clamped answer there would pass a table limit off as one.
+double Converter::Reading(const Statistic& statistic, double input) {
+  const bool limit = statistic.probability ? input == 0 || input == 1 : std::isinf(input);
+  if (statistics_.accurate || limit) return statistic.accurate(input);
+  const double answer = statistic.table(input);
+  if (!statistic.tableHolds(input)) TableDoesNotHold();
+  return answer;
+}
+
+// (X - M) / S and M + S z in the extended format, each rounded to double
+// once; the readings then take a standard score as they take any X.
+double Converter::Standardized(double x) const {
+  if (standard_) return x;
+  return ((Extended::FromDouble(x) - Extended::FromDouble(statistics_.mean)) /
+          Extended::FromDouble(statistics_.sd))
+      .ToDouble();
+}
+
+double Converter::Unstandardized(double z) const {
+  if (standard_) return z;
+  return (Extended::FromDouble(statistics_.sd) * Extended::FromDouble(z) +
+          Extended::FromDouble(statistics_.mean))
+      .ToDouble();
+}
+
 std::string_view Converter::Statistics(std::string_view text, const Statistic& statistic) {
-  const std::optional<double> input = StatisticsInput(text);
+  const std::string_view readable = Readable(text, heldA_);
+  const std::optional<double> input = StatisticsInput(readable);
   if (!input || (statistic.probability && !(*input >= 0 && *input <= 1))) {
-    if (strict_) {
-      RequireWholeNumber(text);
-      throw Exception(input ? "not a probability (--strict)" : "not a number (--strict)");
-    }
-    ++notANumberCount_;
-    return statistics_.notANumber;
+    return NotANumber(readable, input.has_value());
   }
-  const double value = *input;
-  const bool limit = statistic.probability ? value == 0 || value == 1 : std::isinf(value);
-  if (statistics_.accurate || limit) return Written(statistic.accurate(value));
-  const double answer = statistic.table(value);
-  if (!statistic.tableHolds(value)) {
-    if (strict_) {
-      throw Exception(
-          "the table's answer holds fewer than three correct significant digits here "
-          "(--strict); --accurate gives the true value");
-    }
-    ++doubtfulCount_;
+  if (statistic.probability) return Written(Unstandardized(Reading(statistic, *input)));
+  const double answer = Reading(statistic, Standardized(*input));
+  if (!statistic.density || standard_) return Written(answer);
+  // The density at X is the standard one at its score, spread over S.
+  return Written((Extended::FromDouble(answer) / Extended::FromDouble(statistics_.sd)).ToDouble());
+}
+
+// An interval with an infinite end is one tail, which the table's cdf or sf
+// answers as it answers the tail alone, not from its clamped value at
+// infinity. An empty interval (B <= A) has probability 0 exactly.
+std::string_view Converter::Between(std::string_view a, std::string_view b) {
+  static constexpr Statistic kCdf{Cdf, accurate::Cdf, CdfHoldsThreeDigits, false};
+  static constexpr Statistic kSf{Sf, accurate::Sf, SfHoldsThreeDigits, false};
+  const std::string_view readableA = Readable(a, heldA_);
+  const std::string_view readableB = Readable(b, heldB_);
+  const std::optional<double> inputA = StatisticsInput(readableA);
+  if (!inputA) return NotANumber(readableA, false);
+  const std::optional<double> inputB = StatisticsInput(readableB);
+  if (!inputB) return NotANumber(readableB, false);
+  const double low = Standardized(*inputA);
+  const double high = Standardized(*inputB);
+  if (!(low < high)) return Written(0);
+  if (statistics_.accurate || (std::isinf(low) && std::isinf(high))) {
+    return Written(accurate::Between(low, high));
   }
+  if (std::isinf(low)) return Written(Reading(kCdf, high));
+  if (std::isinf(high)) return Written(Reading(kSf, low));
+  const double answer = normcalc::Between(low, high);
+  if (!BetweenHoldsThreeDigits(low, high)) TableDoesNotHold();
   return Written(answer);
+}
+
+std::string_view Converter::BetweenInText(std::string_view text) {
+  text = Trimmed(text);
+  const auto blank = std::find_if(text.begin(), text.end(), IsReaderBlank);
+  const auto rest = std::find_if_not(blank, text.end(), IsReaderBlank);
+  return Between(std::string_view(text.begin(), blank), std::string_view(rest, text.end()));
 }
 
 std::string_view Converter::Read(std::string_view text) {
@@ -202,14 +282,14 @@ std::string_view Converter::Read(std::string_view text) {
   *out++ = 'x';
   for (int shift = 60; shift >= 0; shift -= 4) *out++ = kUpperHexDigits[(bits >> shift) & 0xF];
   *out++ = '\t';
-  out = std::to_chars(out, line + sizeof line, value).ptr;
+  // With --digits, as printf's "%.Ng" writes it; else the shortest text.
+  out = digits_ > 0
+            ? std::to_chars(out, line + sizeof line, value, std::chars_format::general, digits_).ptr
+            : std::to_chars(out, line + sizeof line, value).ptr;
   result_.assign(line, out);
   return result_;
 }
 
-std::string_view Converter::Write(std::string_view value) {
-  result_ = WriteNumber(ParseValue(value));
-  return result_;
-}
+std::string_view Converter::Write(std::string_view value) { return Written(ParseValue(value)); }
 
 }  // namespace normcalc::cli

@@ -18,26 +18,34 @@ namespace normcalc::cli {
 
 // A statistics reading as a command gives it: the table's, the true one
 // (--accurate), where the table's holds three correct significant digits, and
-// whether its input is a probability, which must lie in [0, 1].
+// what it reads and gives: from an X a probability, or from a probability
+// (which must lie in [0, 1]) an X, or from an X a density.
 struct Statistic {
   double (*table)(double);
   double (*accurate)(double);
   bool (*tableHolds)(double);
-  bool probability;
+  bool probability;  // reads a probability and gives an X
+  bool density = false;
 };
 
 // What the statistics commands take beside the texts.
 struct StatisticsSettings {
   bool accurate = false;          // --accurate: the true values, texts read correctly rounded
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
+  // --mean M --sd S: X stands for the standard score (X - M) / S.
+  double mean = 0;
+  double sd = 1;
+  // The tool's decimal mark, which the texts may use as well as ".".
+  char decimalMark = '.';
 };
 
 class Converter {
  public:
   // strict: a text must be one number as a whole (--strict), for a command
-  // that reads number text.
+  // that reads number text. digits: --digits N, the significant digits of
+  // each answer; 0 writes them as the calculator does.
   explicit Converter(const CommandDeclaration& command, bool strict = false,
-                     StatisticsSettings statistics = {});
+                     StatisticsSettings statistics = {}, int digits = 0);
 
   // The result line for text, without its LF; valid until the next call.
   // Raises the system's exceptions: EOverflow and EInvalidOp as Execute does,
@@ -61,6 +69,11 @@ class Converter {
   // A statistics reading of the number in text: its answer, or the --na text
   // for a text that is not a number (or a probability outside [0, 1]).
   std::string_view Statistics(std::string_view text, const Statistic& statistic);
+  // P(A < Z < B) for the numbers in a and b: between's answer, or the --na
+  // text when either is not a number.
+  std::string_view Between(std::string_view a, std::string_view b);
+  // between's answer for one text that holds A and B apart by blanks.
+  std::string_view BetweenInText(std::string_view text);
 
   // The texts that were not a number, and the table's answers from where the
   // table holds fewer than three correct significant digits, so far.
@@ -68,13 +81,31 @@ class Converter {
   std::uint64_t DoubtfulCount() const { return doubtfulCount_; }
 
  private:
-  // The number a statistics command reads from text, or nothing for NA.
-  std::optional<double> StatisticsInput(std::string_view text) const;
+  // text without its blanks and with the tool's decimal mark as "."; it may
+  // live in held, until held changes.
+  std::string_view Readable(std::string_view text, std::string& held) const;
+  // The number a statistics command reads from a readable text, or nothing
+  // for NA.
+  std::optional<double> StatisticsInput(std::string_view readable) const;
+  // The answer to a text that is not a number (or not a probability):
+  // counted, or a failure under --strict.
+  std::string_view NotANumber(std::string_view readable, bool number);
+  // A reading at the standard score or probability input: the true value
+  // with --accurate or at a limit, else the table's, counted when it holds
+  // fewer than three correct significant digits (a failure under --strict).
+  double Reading(const Statistic& statistic, double input);
+  void TableDoesNotHold();
+  double Standardized(double x) const;
+  double Unstandardized(double z) const;
   std::string_view Written(double answer);
 
   const CommandDeclaration& command_;
   bool strict_;
   StatisticsSettings statistics_;
+  bool standard_;  // no --mean or --sd: X is the standard score itself
+  int digits_;
+  std::string heldA_;  // the readable texts that needed a copy
+  std::string heldB_;
   std::uint64_t notANumberCount_ = 0;
   std::uint64_t doubtfulCount_ = 0;
   std::array<char, kNumberTextBufferSize> text_{};  // the text Execute lays out

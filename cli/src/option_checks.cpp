@@ -1,5 +1,8 @@
 #include "option_checks.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "message_quote.h"
@@ -18,6 +21,27 @@ CLI::Validator WholeNumberCheck(std::size_t lowest, std::size_t highest) {
           number = number * 10 + static_cast<std::size_t>(c - '0');
         }
         return number >= lowest && number <= highest ? std::string() : wanted;
+      },
+      "");
+}
+
+std::optional<double> FiniteNumber(std::string_view text) {
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  double number = 0;
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, number);
+  if (error != std::errc() || end != last || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+CLI::Validator FiniteNumberCheck(bool positive) {
+  return CLI::Validator(
+      [positive](std::string& value) -> std::string {
+        const std::optional<double> number = FiniteNumber(value);
+        if (number && (!positive || *number > 0)) return {};
+        return (positive ? "takes a number above 0 such as 15 or 0.5, not "
+                         : "takes a finite number such as 100 or -2.5, not ") +
+               QuoteForMessage(value);
       },
       "");
 }

@@ -7,12 +7,22 @@
 #include <CLI/CLI.hpp>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace normcalc::cli {
 
 // A whole number in decimal digits from lowest to highest.
 CLI::Validator WholeNumberCheck(std::size_t lowest, std::size_t highest);
+
+// The finite double nearest to text, a decimal number with "." as its point
+// and an optional sign; nothing for anything else or a number beyond the
+// doubles' range.
+std::optional<double> FiniteNumber(std::string_view text);
+
+// A finite decimal number; with positive, one above 0.
+CLI::Validator FiniteNumberCheck(bool positive);
 
 // One of the words given.
 CLI::Validator OneOfCheck(std::initializer_list<const char*> words);

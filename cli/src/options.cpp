@@ -8,6 +8,7 @@
 
 #include "message_quote.h"
 #include "option_checks.h"
+#include "significant_digits.h"
 #include "table_limits.h"
 
 namespace normcalc::cli {
@@ -64,10 +65,13 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Options may come anywhere after the command; '--' ends them, and a word with one\n"
-    "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its reason\n"
-    "on standard error. Exit status: 0 when every line converted, 1 when any failed, 2 for\n"
-    "a usage error. 'normcalc-cli COMMAND --help' describes a command's options; see also\n"
-    "normcalc-cli(1).\n";
+    "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its\n"
+    "reason on standard error. Exit status: 0 when every line converted, 1 when any\n"
+    "failed, 2 for a usage error. A statistics answer of NA (or the --na text), and\n"
+    "one from where the table holds fewer than three digits, count as converted:\n"
+    "status 0, with a closing message on standard error that counts them; --strict\n"
+    "makes each such line fail instead. 'normcalc-cli COMMAND --help' describes a\n"
+    "command's options; see also normcalc-cli(1).\n";
 
 // The help's columns: names up to kHelpNameWidth, descriptions wrapped to
 // kHelpWidth, so that it reads on an 80-column terminal.
@@ -105,20 +109,18 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_description(const CLI::App*) const override { return {}; }
 
   std::string make_usage(const CLI::App* app, std::string) const override {
-    std::string usage = "Usage: " + std::string(kProgram);
-    if (app->get_parent() == nullptr) {
-      usage += " COMMAND [OPTIONS] [TEXT ...]";
-    } else {
-      usage += " " + app->get_name() + " [OPTIONS]";
-      for (const CommandDeclaration& command : Commands()) {
-        if (command.name == app->get_name() && !command.operands.empty()) {
-          usage += " " + std::string(command.operands);
-        }
-      }
-    }
-    return usage + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
+    const std::string name = app->get_parent() == nullptr ? std::string() : app->get_name();
+    return UsageLine(name) + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
   }
 };
+
+std::string CommandList() {
+  std::string list;
+  for (const CommandDeclaration& command : Commands()) {
+    list += (list.empty() ? "" : ", ") + std::string(command.name);
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -142,15 +144,19 @@ class OptionsParser::CommandLine {
     // Everything after "--" is a text; the parser sees only what comes before.
     const auto end = std::find(words.begin(), words.end(), kEndOfOptions);
     std::vector<std::string> args(words.begin(), end);
-    if (args.empty()) throw UsageError("no command given");
+    if (args.empty()) throw UsageError("no command given; the commands are " + CommandList());
     // Before the command only --help and --version mean anything.
-    for (const std::string& word : args) {
-      if (!word.starts_with("-")) {
-        if (!IsCommand(word)) throw UsageError("unknown command " + QuoteForMessage(word));
+    for (auto word = args.begin(); word != args.end(); ++word) {
+      if (!word->starts_with("-")) {
+        if (!IsCommand(*word)) {
+          throw UsageError("unknown command " + QuoteForMessage(*word) + "; the commands are " +
+                           CommandList());
+        }
+        CheckOptionValues(*word, std::next(word), args);
         break;
       }
-      if (word != "-h" && word != "--help" && word != "--version") {
-        throw UsageError("unknown option " + QuoteForMessage(word) + " before the command");
+      if (*word != "-h" && *word != "--help" && *word != "--version") {
+        throw UsageError("unknown option " + QuoteForMessage(*word) + " before the command");
       }
     }
     std::reverse(args.begin(), args.end());  // the parser takes them from the back
@@ -188,6 +194,48 @@ class OptionsParser::CommandLine {
     }
   }
 
+  // What the parser would take amiss or say in its own words: an option
+  // without its value (at the end, or before another option, which the parser
+  // would take for the value), a flag given a value (which it would read as
+  // true or false), and "--name=" with nothing after it (whose value it would
+  // take from the next word). The last is made a value that is empty.
+  void CheckOptionValues(const std::string& commandName, std::vector<std::string>::iterator from,
+                         std::vector<std::string>& args) const {
+    const CLI::App& command = *app_.get_subcommand(commandName);
+    for (auto word = from; word != args.end(); ++word) {
+      if (word->size() <= kLongOptionPrefix.size() || !word->starts_with(kLongOptionPrefix)) {
+        continue;
+      }
+      const std::size_t equals = word->find('=');
+      const std::string name = word->substr(0, equals);
+      const CLI::Option* option = command.get_option_no_throw(name);
+      if (option == nullptr) continue;  // an unknown option: TakeTexts says so
+      const bool flag = option->get_expected_max() == 0;
+      if (flag) {
+        if (equals == std::string::npos) continue;
+        throw UsageError(
+            name + " takes no value, but was given " + QuoteForMessage(word->substr(equals + 1)),
+            commandName);
+      }
+      const std::string form = name + " " + option->get_type_name();
+      if (equals == std::string::npos) {
+        const auto value = std::next(word);
+        if (value == args.end())
+          throw UsageError(name + " needs a value (" + form + ")", commandName);
+        if (value->starts_with(kLongOptionPrefix)) {
+          throw UsageError(name + " needs a value (" + form + ") before the option " +
+                               QuoteForMessage(*value) +
+                               "; a value that begins with -- is given as " + name + "=VALUE",
+                           commandName);
+        }
+        word = value;
+      } else if (equals + 1 == word->size()) {
+        word->pop_back();
+        word = args.insert(std::next(word), std::string());
+      }
+    }
+  }
+
   bool IsCommand(const std::string& word) const {
     return !app_.get_subcommands([&](const CLI::App* sub) { return sub->get_name() == word; })
                 .empty();
@@ -219,8 +267,8 @@ class OptionsParser::CommandLine {
       parsed_.options.action = Action::kRun;
       parsed_.options.command = &declaration;
     });
-    if (declaration.writesNumbers) AddDecimalMark(sub);
-    if (declaration.convert != nullptr) AddLineOptions(sub, declaration.readsNumberText);
+    if (declaration.writesNumbers) AddDecimalMark(sub, declaration);
+    if (declaration.convert != nullptr) AddLineOptions(sub, declaration);
     if (declaration.statistics) AddStatisticsOptions(sub, declaration.convert != nullptr);
     // Where the table's answers hold, before the footer the command inherits.
     if (const std::string limits = TableLimits(declaration.name); !limits.empty()) {
@@ -229,11 +277,16 @@ class OptionsParser::CommandLine {
     if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
 
-  void AddDecimalMark(CLI::App& sub) {
+  void AddDecimalMark(CLI::App& sub, const CommandDeclaration& declaration) {
+    const std::string written =
+        "write numbers with the character C as the decimal mark, or with the mark of the user's "
+        "locale; never a digit, sign, E, e, blank, control character or non-ASCII byte";
+    const bool readsTexts = declaration.statistics && declaration.convert != nullptr;
     sub.add_option("--decimal-mark", parsed_.markText,
-                   "write numbers with the character C as the decimal mark, or with the mark "
-                   "of the user's locale; never a digit, sign, E, e, blank, control character "
-                   "or non-ASCII byte")
+                   readsTexts ? written +
+                                    "; texts may have it as their point too ('cdf "
+                                    "--decimal-mark , 1,96' gives 0,975001646084326)"
+                              : written)
         ->type_name("C|locale")
         ->check(kDecimalMarkCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -241,6 +294,25 @@ class OptionsParser::CommandLine {
 
   // The options of a statistics command.
   void AddStatisticsOptions(CLI::App& sub, bool readsTexts) {
+    if (readsTexts) {
+      sub.add_option_function<std::string>(
+             "--mean",
+             [this](const std::string& value) { parsed_.options.mean = *FiniteNumber(value); },
+             "the mean M of the normal distribution that X is drawn from (default: 0); X is "
+             "then the standard score (X - M) / S, rounded to a double, and ppf and isf give "
+             "M + S z ('cdf --mean 100 --sd 15 130' is 'cdf 2')")
+          ->type_name("M")
+          ->check(FiniteNumberCheck(false))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      sub.add_option_function<std::string>(
+             "--sd",
+             [this](const std::string& value) { parsed_.options.sd = *FiniteNumber(value); },
+             "its standard deviation S, above 0 (default: 1); pdf is then the standard density "
+             "at the score divided by S")
+          ->type_name("S")
+          ->check(FiniteNumberCheck(true))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
     sub.add_flag("--accurate", parsed_.options.accurate,
                  "the true values (Boost.Math, within 2 units in the last place of a double) "
                  "instead of the table's; texts are then read correctly rounded, to the "
@@ -255,14 +327,19 @@ class OptionsParser::CommandLine {
   }
 
   // The options of a command that converts texts one by one.
-  void AddLineOptions(CLI::App& sub, bool readsNumberText) {
-    if (readsNumberText) {
+  void AddLineOptions(CLI::App& sub, const CommandDeclaration& declaration) {
+    const bool statistics = declaration.statistics;
+    if (declaration.readsNumberText) {
       sub.add_flag("--strict", parsed_.options.strict,
                    "fail a text that is not, after leading blanks, one number as a whole "
                    "(trailing blanks and a CR allowed) instead of reading its leading number");
     }
     sub.add_option("--field", parsed_.options.field,
-                   "convert the Nth field of each line (from 1) instead of the whole line")
+                   statistics ? "convert the Nth field of each line (from 1) instead of the whole "
+                                "line; a field in double quotes is read as CSV writes it, "
+                                "delimiters inside included"
+                              : "convert the Nth field of each line (from 1) instead of the whole "
+                                "line, its bytes as they are")
         ->type_name("N")
         ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -271,11 +348,23 @@ class OptionsParser::CommandLine {
         ->type_name("C")
         ->check(kDelimiterCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    sub.add_option("--digits", parsed_.options.digits,
+                   !declaration.writesNumbers
+                       ? "write the decimal with N significant digits (1 to 17) as printf's "
+                         "\"%.Ng\" writes it, instead of the shortest that reads back"
+                       : "write each answer with N significant digits (1 to 17), rounded as "
+                         "printf's \"%.Ng\" rounds them, in the same layout (default: the "
+                         "calculator's 15; 'sf --accurate --digits 3 6' gives 9.87E-10)")
+        ->type_name("N")
+        ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_flag("--append", parsed_.options.append,
-                 "write the whole input line, the delimiter and the answer");
+                 statistics ? "write the whole input line, the delimiter and the answer, in "
+                              "double quotes when it holds the delimiter"
+                            : "write the whole input line, the delimiter and the answer");
     sub.add_flag("--header", parsed_.options.header,
                  "pass the first line through as the titles, with the command's name as the "
-                 "answer's title");
+                 "answer's title; with TEXT arguments, write such a line first");
   }
 
   void TakeTexts(const CLI::App& command, std::span<const char* const> afterEnd) {
@@ -288,6 +377,15 @@ class OptionsParser::CommandLine {
       parsed_.options.texts.push_back(std::move(word));
     }
     parsed_.options.texts.insert(parsed_.options.texts.end(), afterEnd.begin(), afterEnd.end());
+    // Without --field each argument is one number, and a pair command takes
+    // them two by two.
+    const std::size_t count = parsed_.options.texts.size();
+    if (parsed_.options.command->convertPair != nullptr && parsed_.options.field == 0 &&
+        count % 2 != 0) {
+      throw UsageError(command.get_name() + " takes its arguments in pairs A B, but the last, " +
+                           QuoteForMessage(parsed_.options.texts.back()) + ", has no B",
+                       command.get_name());
+    }
     if (parsed_.options.command->convert == nullptr && !parsed_.options.texts.empty()) {
       throw UsageError(command.get_name() + " takes no TEXT, but was given " +
                            QuoteForMessage(parsed_.options.texts.front()),
@@ -299,9 +397,10 @@ class OptionsParser::CommandLine {
   void TakeDecimalMark() {
     parsed_.options.localeMark = parsed_.markText == kLocaleMarkWord;
     if (!parsed_.options.localeMark) parsed_.options.decimalMark = parsed_.markText[0];
-    // The answer's column would split in two where its mark is the delimiter.
-    if (parsed_.options.append && !parsed_.options.localeMark &&
-        parsed_.options.decimalMark == parsed_.options.delimiter) {
+    // The answer's column would split in two where its mark is the delimiter;
+    // the statistics commands write such an answer in quotes, as CSV does.
+    if (parsed_.options.append && !parsed_.options.command->statistics &&
+        !parsed_.options.localeMark && parsed_.options.decimalMark == parsed_.options.delimiter) {
       throw UsageError("--decimal-mark and --delimiter are both " +
                            QuoteForMessage(parsed_.markText) +
                            ": the appended answer would split into two fields",
@@ -320,6 +419,18 @@ class OptionsParser::CommandLine {
   CLI::App app_;
   Parsed parsed_;
 };
+
+std::string UsageLine(std::string_view commandName) {
+  std::string usage = "Usage: " + std::string(kProgram);
+  if (commandName.empty()) return usage + " COMMAND [OPTIONS] [TEXT ...]";
+  usage += " " + std::string(commandName) + " [OPTIONS]";
+  for (const CommandDeclaration& command : Commands()) {
+    if (command.name == commandName && !command.operands.empty()) {
+      usage += " " + std::string(command.operands);
+    }
+  }
+  return usage;
+}
 
 OptionsParser::OptionsParser() : commandLine_(std::make_unique<CommandLine>()) {}
 

@@ -36,6 +36,11 @@ struct Options {
   bool accurate = false;          // --accurate: true values instead of the table's
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
 
+  int digits = 0;  // --digits N: significant digits; 0 writes as the calculator does
+  // --mean M --sd S: the statistics commands' X is M + S z for the standard z.
+  double mean = 0;
+  double sd = 1;
+
   TableFormat tableFormat = TableFormat::kText;  // table --format
   int tableDigits = 0;  // table --digits N: decimals shown; 0 shows every digit written
 
@@ -63,6 +68,10 @@ class UsageError : public Exception {
 // "--", which ends them; a word with one dash ("-2", "-INF", "-.5", "-") is a
 // text, except -h. Raises UsageError.
 Options ParseOptions(std::span<const char* const> words);
+
+// The usage line of a command, or of the tool for an empty name:
+// "Usage: normcalc-cli x2p [OPTIONS] [TEXT ...]".
+std::string UsageLine(std::string_view commandName);
 
 // Every command and every long option the parser knows ("x2p", "--field", ...),
 // so that a test can hold the manual page to them.

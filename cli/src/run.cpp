@@ -19,8 +19,9 @@ int ReportUsageError(const UsageError& error, Streams streams) {
   const std::string help = error.CommandName().empty()
                                ? "normcalc-cli --help"
                                : "normcalc-cli " + error.CommandName() + " --help";
-  WriteMessage(streams.err,
-               "normcalc-cli: " + error.Message() + "\nTry '" + help + "' for more information.\n");
+  WriteMessage(streams.err, "normcalc-cli: " + error.Message() + "\n" +
+                                UsageLine(error.CommandName()) + "\nTry '" + help +
+                                "' for more information.\n");
   return kExitUsageError;
 }
 

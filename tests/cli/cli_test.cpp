@@ -22,8 +22,9 @@ constexpr int kSuccess = 0;
 constexpr int kSomeLineFailed = 1;
 constexpr int kUsageError = 2;
 
-const std::string kOverflowLine = "浮動小数点数のオーバーフロー.";
-const std::string kInvalidOpLine = "不正な浮動小数点数演算命令.";
+// The calculator's own message, as its error box shows it, and its meaning.
+const std::string kOverflowLine = "浮動小数点数のオーバーフロー. (floating-point overflow)";
+const std::string kInvalidOpLine = "不正な浮動小数点数演算命令. (invalid floating-point operation)";
 
 TEST(NormalCli, ConvertsEachArgumentAsExecuteDoes) {
   for (const test::CheckValue& c : test::kCalculatorCheckValues) {
@@ -136,6 +137,10 @@ TEST(NormalCli, LocaleMarkIsTheUsersOnlyWhenAskedFor) {
   EXPECT_EQ(asked.exitStatus, kSuccess);
   const CliRun notAsked = RunCli({"x2p", "1"}, "", german);
   EXPECT_EQ(notAsked.out, "0.341344279839592\n");
+  // The statistics commands read the locale's mark too, when asked for it.
+  const CliRun read = RunCli({"cdf", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
+  EXPECT_EQ(read.out, "0,975001646084326\n0,975001646084326\n");
+  EXPECT_EQ(RunCli({"cdf", "1,96"}, "", german).out, "NA\n");
 }
 
 TEST(NormalCli, ReadPrintsTheBitPatternAndTheShortestRoundTripText) {
@@ -210,7 +215,7 @@ TEST(NormalCli, WriteReportsAValueItCannotParseInEnglishAndGoesOn) {
   }
 }
 
-TEST(NormalCli, UsageErrorPrintsOneReasonLineAndWhereToLookAndExitsWithTwo) {
+TEST(NormalCli, UsageErrorPrintsOneReasonLineTheUsageLineAndWhereToLookAndExitsWithTwo) {
   struct UsageCase {
     std::vector<std::string> args;
     std::string helpCommand;  // the --help the hint names
@@ -248,7 +253,14 @@ TEST(NormalCli, UsageErrorPrintsOneReasonLineAndWhereToLookAndExitsWithTwo) {
     const std::size_t reasonEnd = run.err.find('\n');
     ASSERT_NE(reasonEnd, std::string::npos);
     EXPECT_THAT(run.err.substr(0, reasonEnd), StartsWith("normcalc-cli: "));
-    EXPECT_EQ(run.err.substr(reasonEnd + 1), "Try '" + c.helpCommand + "' for more information.\n");
+    // The usage line of the command the help is for, then the pointer to it.
+    const std::size_t usageEnd = run.err.find('\n', reasonEnd + 1);
+    ASSERT_NE(usageEnd, std::string::npos);
+    const std::string command = c.helpCommand.substr(0, c.helpCommand.size() - 7);  // " --help"
+    EXPECT_THAT(run.err.substr(reasonEnd + 1, usageEnd - reasonEnd),
+                StartsWith(command == "normcalc-cli" ? "Usage: normcalc-cli COMMAND [OPTIONS]"
+                                                     : "Usage: " + command + " [OPTIONS]"));
+    EXPECT_EQ(run.err.substr(usageEnd + 1), "Try '" + c.helpCommand + "' for more information.\n");
   }
 }
 
@@ -267,7 +279,7 @@ TEST(NormalCli, HelpAndVersionFromAnyPlace) {
   EXPECT_EQ(help.exitStatus, kSuccess);
   EXPECT_THAT(help.out, StartsWith("Usage: normcalc-cli COMMAND [OPTIONS] [TEXT ...]\n"));
   for (const char* name :
-       {"pnorm", "qnorm", "norm.cdf", "norm.sf", "norm.ppf", "two-sided", "table"}) {
+       {"pnorm", "qnorm", "norm.cdf", "norm.sf", "norm.ppf", "two-sided", "between", "table"}) {
     EXPECT_THAT(help.out, HasSubstr(name));
   }
   EXPECT_EQ(help.err, "");
@@ -281,6 +293,10 @@ TEST(NormalCli, HelpAndVersionFromAnyPlace) {
   EXPECT_THAT(RunCli({"write", "-h"}).out,
               StartsWith("Usage: normcalc-cli write [OPTIONS] [VALUE ...]\n"));
   EXPECT_THAT(RunCli({"table", "--help"}).out, StartsWith("Usage: normcalc-cli table [OPTIONS]\n"));
+  EXPECT_THAT(RunCli({"between", "--help"}).out,
+              StartsWith("Usage: normcalc-cli between [OPTIONS] [A B ...]\n"));
+  // table's --digits counts decimals, and its help says so.
+  EXPECT_THAT(RunCli({"table", "--help"}).out, HasSubstr("decimals and not significant"));
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"x2p", "1", "--version"}, {"--version", "x2p"}}) {

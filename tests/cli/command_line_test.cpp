@@ -20,12 +20,22 @@ struct CommandLineCase {
   int exitStatus;
 };
 
-const std::string kOverflow = "浮動小数点数のオーバーフロー.";
-const std::string kInvalidOp = "不正な浮動小数点数演算命令.";
+const std::string kOverflow = "浮動小数点数のオーバーフロー. (floating-point overflow)";
+const std::string kInvalidOp = "不正な浮動小数点数演算命令. (invalid floating-point operation)";
+
+// A command's usage line, or the tool's for an empty name.
+std::string UsageLine(const std::string& command) {
+  if (command.empty()) return "Usage: normcalc-cli COMMAND [OPTIONS] [TEXT ...]";
+  const std::string operands = command == "table"     ? ""
+                               : command == "write"   ? " [VALUE ...]"
+                               : command == "between" ? " [A B ...]"
+                                                      : " [TEXT ...]";
+  return "Usage: normcalc-cli " + command + " [OPTIONS]" + operands;
+}
 
 std::string UsageError(const std::string& reason, const std::string& command) {
-  return "normcalc-cli: " + reason + "\nTry 'normcalc-cli " + command +
-         " --help' for more information.\n";
+  return "normcalc-cli: " + reason + "\n" + UsageLine(command) + "\nTry 'normcalc-cli " +
+         (command.empty() ? "" : command + " ") + "--help' for more information.\n";
 }
 
 std::string Doubtful(const std::string& counted) {
@@ -358,6 +368,220 @@ TEST(NormalCliCommandLine, FieldAppendAndHeaderWorkOnColumns) {
        "0.433192332768488\n\n",
        "normcalc-cli: line 2: \"1.5x\": a number followed by \"x\" (--strict)\n",
        1},
+  });
+}
+
+// With --decimal-mark, a file written with that mark reads back: the
+// statistics commands take the mark as a point, and "." still works. The
+// calculator's commands read as the calculator does, "1,96" as 1.
+TEST(NormalCliCommandLine, StatisticsCommandsReadTheDecimalMarkAsAPoint) {
+  ExpectCases({
+      {{"cdf", "--decimal-mark", ",", "1,96", "1.96", " 1,96 ", "1,2,3"},
+       "",
+       "0,975001646084326\n0,975001646084326\n0,975001646084326\nNA\n",
+       NotANumber("1 argument was", "NA"),
+       0},
+      // R: pnorm(1.96) = 0.9750021048517795.
+      {{"cdf", "--accurate", "--decimal-mark", ",", "1,96"}, "", "0,97500210485178\n", "", 0},
+      {{"ppf", "--decimal-mark", ";"},
+       "0;975\n1;5\n",
+       "1;95997183815153\nNA\n",
+       NotANumber("1 line was", "NA"),
+       0},
+      {{"cdf", "--strict", "--decimal-mark", ",", "1,96", "1,9,6"},
+       "",
+       "0,975001646084326\n\n",
+       "normcalc-cli: argument 2: \"1,9,6\": not a number (--strict)\n",
+       1},
+      {{"x2p", "--decimal-mark", ",", "1,96"}, "", "0,341344279839592\n", "", 0},
+      {{"x2p", "--decimal-mark", ",", "--strict", "1,96"},
+       "",
+       "\n",
+       "normcalc-cli: argument 1: \"1,96\": a number followed by \",96\" (--strict)\n",
+       1},
+  });
+}
+
+// P(A < Z < B) = cdf(B) - cdf(A) on the table: 2 x2p(1.96) = 0.950003292168653,
+// 2 x2p(1) = 0.682688559679185. Its honesty is the other commands': beyond
+// the last row, or under 2.026e-3 where two tables' errors add up, counted.
+TEST(NormalCliCommandLine, BetweenGivesTheProbabilityOfAnIntervalAndSaysWhenTheTableDoesNotHold) {
+  ExpectCases({
+      // An infinite end is one tail, the table's sf(0) and cdf(0) = 0.5; an
+      // empty interval is 0.
+      {{"between", "-1.96", "1.96", "0", "inf", "-INF", "0", "1", "-1", "2", "2"},
+       "",
+       "0.950003292168653\n0.5\n0.5\n0\n0\n",
+       "",
+       0},
+      // R: pnorm(1.96) - pnorm(-1.96) and pnorm(-5).
+      {{"between", "--accurate", "-1.96", "1.96", "5", "inf", "-inf", "inf"},
+       "",
+       "0.950004209703559\n2.86651571879194E-7\n1\n",
+       "",
+       0},
+      // cdf(5) - cdf(3.5), each rounded to a double first, as the table path does.
+      {{"between", "-5", "5", "3.5", "5"},
+       "",
+       "0.99993439357456\n0.000200362464702453\n",
+       Doubtful("2 pairs of arguments have"),
+       0},
+      {{"between", "--strict", "3.5", "5", "-1", "1"},
+       "",
+       "\n0.682688559679185\n",
+       "normcalc-cli: arguments 1 and 2: \"3.5 5\": the table's answer holds fewer than three "
+       "correct significant digits here (--strict); --accurate gives the true value.\n",
+       1},
+      {{"between", "1"},
+       "",
+       "",
+       UsageError("between takes its arguments in pairs A B, but the last, \"1\", has no B",
+                  "between"),
+       2},
+      // A line holds A and B apart by blanks; anything else is NA.
+      {{"between", "--decimal-mark", ","},
+       "-1,96 1,96\n  -1\t1 \n1\nx 1\n-1 1 2\n",
+       "0,950003292168653\n0,682688559679185\nNA\nNA\nNA\n",
+       NotANumber("3 lines were", "NA"),
+       0},
+      // With --field N, fields N and N + 1; each argument is then a line.
+      {{"between", "--field", "2", "--delimiter", ",", "--append", "a,-1,1", "b,1"},
+       "",
+       "a,-1,1,0.682688559679185\nb,1,\n",
+       "normcalc-cli: argument 2: \"b,1\": has no field 3.\n",
+       1},
+  });
+}
+
+// X is the standard score (X - M) / S: cdf at 130 of N(100, 15^2) is cdf(2),
+// 0.5 + x2p(2); ppf gives M + S z, 100 + 15 * 1.95997183815153.
+TEST(NormalCliCommandLine, MeanAndSdMakeEachXAStandardScore) {
+  ExpectCases({
+      {{"cdf", "--mean", "100", "--sd", "15", "130", "100", "-inf"},
+       "",
+       "0.97724939873409\n0.5\n0\n",
+       "",
+       0},
+      {{"ppf", "--mean=100", "--sd=15", "0.975", "0", "1"},
+       "",
+       "129.399577572273\n-INF\nINF\n",
+       "",
+       0},
+      {{"isf", "--mean", "100", "--sd", "15", "0.025"}, "", "129.399577572273\n", "", 0},
+      // The density is spread over S: dnorm(100, 100, 15) = 0.3989422804014327 / 15.
+      {{"pdf", "--accurate", "--mean", "100", "--sd", "15", "100"},
+       "",
+       "0.0265961520267622\n",
+       "",
+       0},
+      {{"between", "--mean", "100", "--sd", "15", "70", "130"}, "", "0.954498797468181\n", "", 0},
+      {{"sf", "--mean", "-1e300", "--sd", "1e-300", "0"}, "", "0\n", "", 0},
+      {{"cdf", "--sd", "0", "1"},
+       "",
+       "",
+       UsageError("--sd: takes a number above 0 such as 15 or 0.5, not \"0\"", "cdf"),
+       2},
+      {{"cdf", "--sd", "inf", "1"},
+       "",
+       "",
+       UsageError("--sd: takes a number above 0 such as 15 or 0.5, not \"inf\"", "cdf"),
+       2},
+      {{"sf", "--mean", "1e400", "1"},
+       "",
+       "",
+       UsageError("--mean: takes a finite number such as 100 or -2.5, not \"1e400\"", "sf"),
+       2},
+      {{"x2p", "--mean", "1", "1"}, "", "", UsageError("x2p has no option \"--mean\"", "x2p"), 2},
+  });
+}
+
+// --digits N rounds as printf's "%.Ng" (Python's '%.*g' gives the same digits
+// for each value here), in the calculator's layout and with the tool's mark.
+TEST(NormalCliCommandLine, DigitsRoundsAsPrintfAndKeepsTheToolsLayout) {
+  ExpectCases({
+      // 0.25 is a tie, to even; 0.35 lies below its decimal text.
+      {{"write", "--digits", "1", "0.25", "0.35", "12", "0.000123"},
+       "",
+       "0.2\n0.3\n1E1\n0.0001\n",
+       "",
+       0},
+      {{"write", "--digits", "5", "100000", "123456", "-0.000012345"},
+       "",
+       "1E5\n1.2346E5\n-1.2345E-5\n",
+       "",
+       0},
+      {{"write", "--digits", "17", "0.1", "4.9e-324", "0x7FF0000000000000", "0x8000000000000000"},
+       "",
+       "0.10000000000000001\n4.9406564584124654E-324\nINF\n0\n",
+       "",
+       0},
+      {{"write", "--digits", "2", "--decimal-mark", ",", "0.125"}, "", "0,12\n", "", 0},
+      // 15 digits are the calculator's own text.
+      {{"x2p", "--digits", "15", "1", "0.74"}, "", "0.341344279839592\n0.270349535532154\n", "", 0},
+      {{"x2p", "--digits", "17", "1"}, "", "0.34134427983959242\n", "", 0},
+      {{"p2x", "--digits", "4", "0.475"}, "", "1.96\n", "", 0},
+      {{"sf", "--digits", "3", "1.96", "6"}, "", "0.025\n3.28E-5\n", Doubtful("1 argument has"), 0},
+      {{"cdf", "--digits", "4", "--na", "?", "1.96", "NA"},
+       "",
+       "0.975\n?\n",
+       NotANumber("1 argument was", "?"),
+       0},
+      {{"read", "--digits", "17", "0.1"}, "", "0x3FB999999999999A\t0.10000000000000001\n", "", 0},
+      {{"x2p", "--digits", "18", "1"},
+       "",
+       "",
+       UsageError("--digits: takes a whole number from 1 to 17, not \"18\"", "x2p"),
+       2},
+  });
+}
+
+// Usage errors name the option and what it lacks, and show the usage line.
+TEST(NormalCliCommandLine, UsageErrorsSayWhatWasWrongInPlainWords) {
+  const std::string commands =
+      "; the commands are x2p, p2x, cdf, sf, two-sided, ppf, isf, pdf, between, read, write, "
+      "table";
+  ExpectCases({
+      {{}, "", "", UsageError("no command given" + commands, ""), 2},
+      {{"x2q"}, "", "", UsageError("unknown command \"x2q\"" + commands, ""), 2},
+      {{"x2p", "--field"}, "", "", UsageError("--field needs a value (--field N)", "x2p"), 2},
+      {{"table", "--format"},
+       "",
+       "",
+       UsageError("--format needs a value (--format FORMAT)", "table"),
+       2},
+      // The option after it is not taken for its value.
+      {{"cdf", "--na", "--accurate", "1"},
+       "",
+       "",
+       UsageError("--na needs a value (--na TEXT) before the option \"--accurate\"; a value that "
+                  "begins with -- is given as --na=VALUE",
+                  "cdf"),
+       2},
+      {{"cdf", "--na=--", "NA"}, "", "--\n", NotANumber("1 argument was", "--"), 0},
+      {{"cdf", "--na=", "NA"}, "", "\n", NotANumber("1 argument was", ""), 0},
+      {{"cdf", "--strict=no", "NA"},
+       "",
+       "",
+       UsageError("--strict takes no value, but was given \"no\"", "cdf"),
+       2},
+  });
+}
+
+// Arguments hold no line of titles: --header writes one, and every argument
+// is converted.
+TEST(NormalCliCommandLine, HeaderWithArgumentsWritesTitlesAndConvertsEveryArgument) {
+  ExpectCases({
+      {{"x2p", "--append", "--header", "1", "2"},
+       "",
+       "\tx2p\n1\t0.341344279839592\n2\t0.47724939873409\n",
+       "",
+       0},
+      {{"x2p", "--header", "1"}, "", "x2p\n0.341344279839592\n", "", 0},
+      {{"between", "--append", "--header", "--delimiter", ",", "-1", "1"},
+       "",
+       ",,between\n-1,1,0.682688559679185\n",
+       "",
+       0},
   });
 }
 

@@ -47,7 +47,7 @@ TEST(NormalCliLongLine, OverflowInALongLineIsReportedWithItsLineNumber) {
   EXPECT_EQ(run.out, "0.674491219192245\n\n0.674491219192245\n");
   // The message shows the line's first 40 bytes.
   EXPECT_EQ(run.err, "normcalc-cli: line 2: \"2e4932" + std::string(34, 'x') +
-                         "...\": 浮動小数点数のオーバーフロー.\n");
+                         "...\": 浮動小数点数のオーバーフロー. (floating-point overflow)\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
 

@@ -31,10 +31,32 @@ TEST(NormalCliManualPage, NamesEveryCommandAndOptionOfTheParser) {
   const std::string page = ManualPage();
   ASSERT_FALSE(page.empty()) << NORMCALC_CLI_MANUAL_PAGE;
   const std::vector<std::string> names = normcalc::cli::DeclaredNames();
-  for (const char* command :
-       {"x2p", "p2x", "cdf", "sf", "two-sided", "ppf", "read", "write", "table", "--decimal-mark",
-        "--strict", "--field", "--delimiter", "--append", "--header", "--format", "--digits",
-        "--help", "--version"}) {
+  for (const char* command : {"x2p",
+                              "p2x",
+                              "cdf",
+                              "sf",
+                              "two-sided",
+                              "ppf",
+                              "isf",
+                              "pdf",
+                              "between",
+                              "read",
+                              "write",
+                              "table",
+                              "--decimal-mark",
+                              "--strict",
+                              "--field",
+                              "--delimiter",
+                              "--append",
+                              "--header",
+                              "--format",
+                              "--digits",
+                              "--accurate",
+                              "--na",
+                              "--mean",
+                              "--sd",
+                              "--help",
+                              "--version"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), command), names.end()) << command;
   }
   for (const std::string& name : names) {

@@ -17,8 +17,9 @@ constexpr int kSomeLineFailed = 1;
 constexpr int kUsageError = 2;
 
 std::string UsageError(const std::string& reason, const std::string& command) {
-  return "normcalc-cli: " + reason + "\nTry 'normcalc-cli " + command +
-         " --help' for more information.\n";
+  const std::string operands = command == "table" ? "" : " [TEXT ...]";
+  return "normcalc-cli: " + reason + "\nUsage: normcalc-cli " + command + " [OPTIONS]" + operands +
+         "\nTry 'normcalc-cli " + command + " --help' for more information.\n";
 }
 
 TEST(NormalCliOutputFaults, AnUnwritableStandardErrorNeitherStopsNorAbortsTheRun) {

@@ -40,6 +40,35 @@ class EAbort : public Exception {
   EAbort() : Exception("") {}
 };
 
+// The fixed messages of the floating-point faults, as the calculator shows
+// them, each with its meaning in English for a front end whose user may not
+// read Japanese (the command line shows both). The classes below carry the
+// Japanese texts from here, so each text is written once.
+struct MessageMeaning {
+  std::string_view japanese;
+  std::string_view english;
+};
+
+inline constexpr MessageMeaning kInvalidOpMessage{"不正な浮動小数点数演算命令",
+                                                  "invalid floating-point operation"};
+inline constexpr MessageMeaning kZeroDivideMessage{"0 による浮動小数点数除算",
+                                                   "floating-point division by zero"};
+inline constexpr MessageMeaning kOverflowMessage{"浮動小数点数のオーバーフロー",
+                                                 "floating-point overflow"};
+inline constexpr MessageMeaning kUnderflowMessage{"浮動小数点数のアンダーフロー",
+                                                  "floating-point underflow"};
+
+inline constexpr MessageMeaning kMessageMeanings[] = {kInvalidOpMessage, kZeroDivideMessage,
+                                                      kOverflowMessage, kUnderflowMessage};
+
+// The English meaning of one of the messages above; empty for any other text.
+constexpr std::string_view EnglishMeaning(std::string_view message) {
+  for (const MessageMeaning& meaning : kMessageMeanings) {
+    if (meaning.japanese == message) return meaning.english;
+  }
+  return {};
+}
+
 // The floating-point faults that arithmetic under the calculator's
 // floating-point environment can raise.
 class EMathError : public Exception {
@@ -49,24 +78,24 @@ class EMathError : public Exception {
 
 class EInvalidOp : public EMathError {
  public:
-  EInvalidOp() : EMathError("不正な浮動小数点数演算命令") {}
+  EInvalidOp() : EMathError(std::string(kInvalidOpMessage.japanese)) {}
 };
 
 class EZeroDivide : public EMathError {
  public:
-  EZeroDivide() : EMathError("0 による浮動小数点数除算") {}
+  EZeroDivide() : EMathError(std::string(kZeroDivideMessage.japanese)) {}
 };
 
 class EOverflow : public EMathError {
  public:
-  EOverflow() : EMathError("浮動小数点数のオーバーフロー") {}
+  EOverflow() : EMathError(std::string(kOverflowMessage.japanese)) {}
 };
 
 // Underflow is masked in the calculator's environment, so nothing raises this;
 // it exists so the family is complete for callers that name it.
 class EUnderflow : public EMathError {
  public:
-  EUnderflow() : EMathError("浮動小数点数のアンダーフロー") {}
+  EUnderflow() : EMathError(std::string(kUnderflowMessage.japanese)) {}
 };
 
 // ---------------------------------------------------------------------------
