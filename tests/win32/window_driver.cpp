@@ -879,8 +879,7 @@ void SmallScreen(const std::wstring& program) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  Report(dpi == 144 && GetSystemMetrics(SM_CXSCREEN) == 800 &&
-             GetSystemMetrics(SM_CYSCREEN) == 600,
+  Report(dpi == 144 && GetSystemMetrics(SM_CXSCREEN) == 800 && GetSystemMetrics(SM_CYSCREEN) == 600,
          L"the screen is " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" x " +
              std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L" at " + std::to_wstring(dpi) +
              L" pixels per inch (800 x 600 at 144 wanted)");
