@@ -179,9 +179,9 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\normcalc
 unix_path() { echo "$WINEPREFIX/drive_c/$(echo "${1#C:\\}" | tr '\\' /)"; }
 registered() { "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | sed -n "s/.*REG_[A-Z_]*\s*//p" | tr -d '\r'; }
 
-# normcalc is installed in folder $1 and nowhere else: the program and the
-# uninstaller there, one entry naming that folder and this version, and the
-# Start-menu entry starting the program there.
+# normcalc is installed in folder $1 (case $2): the program and the
+# uninstaller there, the one entry naming that folder and this version, and
+# the Start-menu entry starting the program there.
 installed_in() {
   local dir
   dir=$(unix_path "$1")
