@@ -209,6 +209,18 @@ uninstall() {
   removed() { nothing_in "$1" && unregistered; }
   xs_wait_for "the uninstaller in $1" removed "$1"
 }
+# Every trace of normcalc in the prefix: files and folders on drive C: named
+# after it, and registry keys and values that name it, read live from the
+# registry (wine writes its files only now and then).
+traces() {
+  local hive
+  find "$WINEPREFIX/drive_c" -iname '*normcalc*'
+  for hive in HKLM HKCU; do
+    "$wine" reg export "$hive" "C:\\traces-$hive.reg" >/dev/null 2>&1 || fail "reg export $hive"
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/traces-$hive.reg" | grep -i normcalc || true
+    rm -f "$WINEPREFIX/drive_c/traces-$hive.reg"
+  done
+}
 setup() {
   setup_code=0
   "$wine" "$setup" /S "$@" || setup_code=$?
@@ -235,6 +247,7 @@ description=$(strings -el "$(unix_path "$programs")/uninstall.exe" | grep -A1 -x
   fail "uninstall.exe describes itself as '$description'"
 echo "ok: fresh install: Program Files, a Start-menu entry, an uninstall entry;" \
   "uninstall.exe says \"$description\""
+[ -n "$(traces)" ] || fail "fresh install: no trace of normcalc found, so none would be found after it"
 "$wine" "$programs\\normcalc.exe" &
 program=$!
 wm_close
@@ -264,6 +277,8 @@ echo "ok: install again: into $apps, the folder in use, and not Program Files"
 uninstall "$apps"
 [ ! -e "$(unix_path "$apps")" ] || fail "uninstall: the folder $apps stays"
 [ -d "$(unix_path 'C:\Apps')" ] || fail "uninstall: the user's folder C:\\Apps is gone"
+left=$(traces)
+[ -z "$left" ] || fail "uninstall: traces of normcalc are left:"$'\n'"$left"
 echo "ok: uninstall leaves no file, folder, shortcut or registry key of normcalc behind"
 
 # 5. A folder of the user's own with a file in it: the file and the folder
