@@ -227,7 +227,7 @@ setup() {
 }
 
 # A run stopped half way must not leave the next one a prefix with normcalc in it.
-for dir in "$programs" 'C:\Apps' 'C:\Mine' 'C:\Clash-uninstall.exe' 'C:\Clash-normcalc.exe'; do
+for dir in "$programs" 'C:\normcalc' 'C:\Apps' 'C:\Mine' 'C:\Clash-uninstall.exe' 'C:\Clash-normcalc.exe'; do
   rm -rf "$(unix_path "$dir")"
 done
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
@@ -272,16 +272,26 @@ installed_in "$apps" "install again"
 [ ! -e "$(unix_path "$programs")" ] || fail "install again: a copy in $programs as well"
 echo "ok: install again: into $apps, the folder in use, and not Program Files"
 
-# 4. Uninstall: everything goes, the folder setup made too, the user's own
-#    folder around it stays.
-uninstall "$apps"
-[ ! -e "$(unix_path "$apps")" ] || fail "uninstall: the folder $apps stays"
-[ -d "$(unix_path 'C:\Apps')" ] || fail "uninstall: the user's folder C:\\Apps is gone"
+# 4. To another folder from a copy that has lost its uninstaller: the
+#    program there goes all the same, and the folder setup made. (A folder
+#    without spaces: wine would quote one, and /D= takes no quotes.)
+top='C:\normcalc'
+rm "$(unix_path "$apps")/uninstall.exe"
+setup "/D=$top"
+[ "$setup_code" -eq 0 ] || fail "no uninstaller: exit code $setup_code"
+installed_in "$top" "no uninstaller"
+[ ! -e "$(unix_path "$apps")" ] || fail "no uninstaller: the earlier copy's folder $apps stays"
+[ -d "$(unix_path 'C:\Apps')" ] || fail "no uninstaller: the user's folder C:\\Apps is gone"
+echo "ok: an earlier copy without its uninstaller: normcalc moves to $top all the same"
+
+# 5. Uninstall: everything goes, the folder setup made too.
+uninstall "$top"
+[ ! -e "$(unix_path "$top")" ] || fail "uninstall: the folder $top stays"
 left=$(traces)
 [ -z "$left" ] || fail "uninstall: traces of normcalc are left:"$'\n'"$left"
 echo "ok: uninstall leaves no file, folder, shortcut or registry key of normcalc behind"
 
-# 5. A folder of the user's own with a file in it: the file and the folder
+# 6. A folder of the user's own with a file in it: the file and the folder
 #    survive the round trip.
 mine='C:\Mine'
 mkdir -p "$(unix_path "$mine")"
@@ -295,7 +305,7 @@ uninstall "$mine"
 [ "$(ls "$(unix_path "$mine")")" = notes.txt ] || fail "user's folder: more than notes.txt is left"
 echo "ok: user's folder: normcalc goes, the user's notes.txt and the folder stay"
 
-# 6. A folder holding the user's own uninstall.exe (and then normcalc.exe):
+# 7. A folder holding the user's own uninstall.exe (and then normcalc.exe):
 #    setup refuses it, exit code 2, and touches nothing.
 for own in uninstall.exe normcalc.exe; do
   clash="C:\\Clash-$own"
