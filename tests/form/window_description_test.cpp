@@ -103,6 +103,52 @@ TEST(FormScaling, OuterBoundsFollowTheScreensPixelsPerInch) {
   }
 }
 
+TEST(FormPlacement, DesignedPlaceHoldsUnlessTheWindowRunsPastTheWorkArea) {
+  // The form's bounds at the screen's density, placed in the work area. The
+  // expected places are worked out by hand: an overhang of d pixels past an
+  // edge moves the window back by d, no more.
+  const struct {
+    const char* what;
+    int screen;
+    TBounds workArea;
+    TBounds placed;
+  } cases[] = {
+      {"96 dpi, 1024 x 768", 96, {0, 0, 1024, 768}, {218, 192, 397, 231}},
+      {"120 dpi, 800 x 600: 769 and 529 fit", 120, {0, 0, 800, 600}, {273, 240, 496, 289}},
+      // 327 + 596 = 923 and 288 + 347 = 635 overhang by 123 and 35.
+      {"144 dpi, 800 x 600", 144, {0, 0, 800, 600}, {204, 253, 596, 347}},
+      {"144 dpi, 800 x 600 less a 40-pixel taskbar below",
+       144,
+       {0, 0, 800, 560},
+       {204, 213, 596, 347}},
+      {"144 dpi, 800 x 600 less a 40-pixel taskbar above",
+       144,
+       {0, 40, 800, 560},
+       {204, 253, 596, 347}},
+      {"144 dpi, 1024 x 600: only the bottom overhangs",
+       144,
+       {0, 0, 1024, 600},
+       {327, 253, 596, 347}},
+      {"96 dpi, a 250-pixel bar on the left", 96, {250, 0, 774, 768}, {250, 192, 397, 231}},
+      {"96 dpi, a window that touches the right and bottom edges",
+       96,
+       {0, 0, 615, 423},
+       {218, 192, 397, 231}},
+      {"96 dpi, one pixel less", 96, {0, 0, 614, 422}, {217, 191, 397, 231}},
+      {"96 dpi, a screen left of the main one", 96, {-1280, 0, 1280, 1024}, {-397, 192, 397, 231}},
+      // 794 is wider than 640: cut to the area at its left edge.
+      {"192 dpi, 640 x 480", 192, {0, 0, 640, 480}, {0, 18, 640, 462}},
+      {"192 dpi, 320 x 240", 192, {0, 0, 320, 240}, {0, 0, 320, 240}},
+  };
+  for (const auto& c : cases) {
+    const TBounds b =
+        FormBoundsInWorkArea(ScaledFormBounds(Form1Description, c.screen), c.workArea);
+    EXPECT_EQ((std::vector{b.left, b.top, b.width, b.height}),
+              (std::vector{c.placed.left, c.placed.top, c.placed.width, c.placed.height}))
+        << c.what;
+  }
+}
+
 TEST(FormScaling, EdgesMoveSoThatTouchingControlsStillTouch) {
   const struct {
     TBounds designed;

@@ -9,10 +9,13 @@
 # Xft.dpi resource, which is what desktops set and what Qt scales by.
 #
 # xs_openbox_config, when set, is the openbox configuration file to start with.
+#
+# xs_screen (default 1024x768) is the screen's size in pixels.
 
 xs_wait_limit=${xs_wait_limit:-300}
 xs_dpi=${xs_dpi:-96}
 xs_openbox_config=${xs_openbox_config:-}
+xs_screen=${xs_screen:-1024x768}
 xs_xvfb_pid=""
 xs_wm_pid=""
 xs_bus_pid=""
@@ -46,7 +49,7 @@ xs_start() {
   # -displayfd: the server picks a free display number and writes it to fd 3.
   # -noreset: the server would otherwise reset when its last client leaves
   # (the first probe below), refusing connections for a moment.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi "$xs_dpi" -noreset \
+  Xvfb -displayfd 3 -screen 0 "${xs_screen}x24" -nolisten tcp -dpi "$xs_dpi" -noreset \
     3>"$xs_dir/display" 2>"$xs_dir/xvfb.log" &
   xs_xvfb_pid=$!
   xs_wait_for "Xvfb to choose a display" test -s "$xs_dir/display"
@@ -54,8 +57,10 @@ xs_start() {
   xs_wait_for "Xvfb on $DISPLAY" xdpyinfo
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$xs_dpi"
   if [ "${1:-}" != nowm ]; then
-    openbox --sm-disable ${xs_openbox_config:+--config-file "$xs_openbox_config"} \
-      >"$xs_dir/openbox.log" 2>&1 &
+    # Openbox keeps a log in the cache folder; the session's own folder
+    # takes it rather than the user's home.
+    XDG_CACHE_HOME=$xs_dir openbox --sm-disable \
+      ${xs_openbox_config:+--config-file "$xs_openbox_config"} >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
     xs_wait_for "openbox" xs_wm_ready
   fi

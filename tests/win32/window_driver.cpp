@@ -4,8 +4,8 @@
 // reads its caption and text, and checks how the program ends.
 //   window_driver.exe C:\path\to\normcalc.exe C:\scratch\folder [group...]
 // with groups from resources, table, keyboard, closing, show, layout, title, mark,
-// activation (all by default), and dpi120 (only by name, with the screen at 120
-// pixels per inch).
+// activation (all by default), dpi120 (only by name, with the screen at 120
+// pixels per inch) and small144 (only by name, on an 800 x 600 screen at 144).
 // Prints one line per check; the exit code is the number of failed checks.
 #include <windows.h>
 
@@ -868,6 +868,33 @@ void HighDensity(const std::wstring& program) {
   Report(run.ExitCode() == 0, L"120 dpi: exit code 0");
 }
 
+// Asked for by name only, on a screen of 800 x 600 pixels that the caller has
+// set to 144 pixels per inch, with no taskbar: the window scaled by 144 / 96
+// would stand at 327,288 with outer size 596 x 347 and run 123 pixels past the
+// right edge and 35 past the bottom, so it opens moved back by just that, at
+// 204,253 (worked out by hand), its size kept.
+void SmallScreen(const std::wstring& program) {
+  TRunning run(program);
+  if (!run.Started()) return Report(false, L"800 x 600 at 144 dpi: Form1 opens");
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  Report(dpi == 144 && GetSystemMetrics(SM_CXSCREEN) == 800 && GetSystemMetrics(SM_CYSCREEN) == 600,
+         L"the screen is " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" x " +
+             std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L" at " + std::to_wstring(dpi) +
+             L" pixels per inch (800 x 600 at 144 wanted)");
+  RECT frame{};
+  GetWindowRect(run.form, &frame);
+  Report(frame.left == 204 && frame.top == 253 && frame.right - frame.left == 596 &&
+             frame.bottom - frame.top == 347,
+         L"800 x 600 at 144 dpi: the window is at 204,253 with outer size 596 x 347: " +
+             std::to_wstring(frame.left) + L"," + std::to_wstring(frame.top) + L" " +
+             std::to_wstring(frame.right - frame.left) + L" x " +
+             std::to_wstring(frame.bottom - frame.top));
+  PostMessageW(run.form, WM_CLOSE, 0, 0);
+  Report(run.ExitCode() == 0, L"800 x 600 at 144 dpi: exit code 0");
+}
+
 void Title(const std::wstring& program, const std::wstring& scratch) {
   struct TTitleCase {
     std::wstring file, title;
@@ -929,8 +956,9 @@ int wmain(int argc, wchar_t** argv) {
   run(L"title", [&] { Title(program, scratch); });
   run(L"mark", [&] { DecimalMark(program); });
   run(L"activation", [&] { Activation(program); });
-  // Needs the screen at 120 pixels per inch, so never among the defaults.
+  // Need a screen set up for them, so never among the defaults.
   if (named(L"dpi120")) HighDensity(program);
+  if (named(L"small144")) SmallScreen(program);
   std::printf("%d failed\n", failures);
   return failures == 0 ? 0 : 1;
 }

@@ -88,8 +88,14 @@ for preset in $presets; do
       # program does not pay wine's start-up; stopped again at the end.
       WINEPREFIX=$PWD/build/windows-x64/wineprefix
       WINEDEBUG=-all
-      export WINEPREFIX WINEDEBUG
-      mkdir -p "$WINEPREFIX"
+      # Wine writes menu entries, icons and links into the home folder; its
+      # menu builder stays off, and a home folder in the build tree takes the
+      # rest, for wine only (the other presets' builds keep the user's).
+      WINEDLLOVERRIDES=winemenubuilder.exe=d
+      user_home=$HOME
+      HOME=$PWD/build/windows-x64/home
+      export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES HOME
+      mkdir -p "$WINEPREFIX" "$HOME"
       "$wineserver" -p
       trap '"$wineserver" -k 2>/dev/null || true' EXIT
       /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
@@ -130,6 +136,8 @@ for preset in $presets; do
   if [ "$preset" = windows-x64 ]; then
     "$wineserver" -k 2>/dev/null || true
     trap - EXIT
+    HOME=$user_home
+    unset WINEDLLOVERRIDES
   fi
   echo "$preset: build $((built - start)) s, ctest $((tested - built)) s," \
        "same-bytes check $((compared - tested)) s"

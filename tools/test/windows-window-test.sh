@@ -11,8 +11,13 @@
 #  4. the window manager's close request (openbox, as a user's click on the
 #     close box gives it) ends the program with exit code 0, and an open
 #     error box stays in front of the calculator when the user clicks it;
-#  5. the installer installs silently, the program starts from Program Files,
-#     and the uninstaller leaves nothing behind.
+#  5. screenshots of the error box at 96 and 144 dpi show its Japanese text
+#     (build/windows/screenshots, to look at);
+#  6. the installer installs silently, the program starts from Program Files,
+#     a second install moves it, a folder with the user's own files keeps
+#     them, and the uninstaller leaves nothing of normcalc behind;
+#  7. on an 800 x 600 screen at 144 dpi the window opens on the screen;
+#  8. wine leaves nothing in the home folder (it runs with an empty one).
 # One wine prefix (build/windows/wineprefix) and one wine server serve every
 # step; the first run creates the prefix, which takes the longest.
 #   tools/test/windows-window-test.sh            everything
@@ -24,7 +29,8 @@ root=$PWD
 seconds() { date +%s; }
 start=$(seconds)
 cmake --preset windows >/dev/null
-cmake --build --preset windows
+# What this test checks: the program, its installer and .zip, and the driver.
+cmake --build --preset windows --target normcalc installer zip window_driver
 built=$(seconds)
 
 build=build/windows
@@ -140,32 +146,226 @@ esac
 kill "$program" "$notepad"
 wait "$program" "$notepad" 2>/dev/null || true
 
-# --- Install, start from Program Files, uninstall -----------------------------
-programs="$WINEPREFIX/drive_c/Program Files/normcalc"
+# --- The error box's text at 96 and 144 dpi ---------------------------------
+# Screenshots of the box for a person to look at: its Japanese text must show
+# as text, not as empty squares.
+shots=$build/screenshots
+mkdir -p "$shots"
+for dpi in 96 144; do
+  screen_dpi "$dpi"
+  "$wine" "$exe" &
+  program=$!
+  form=$(xs_window Form1)
+  xdotool windowactivate --sync "$form" 2>/dev/null
+  xdotool key Tab Tab && xdotool type +NAN && xdotool key Tab Tab space # EXECUTE
+  xs_wait_for "the error box at $dpi dpi" has_box
+  sleep 1 # its first paint
+  import -window "$(box_window)" "$shots/error-box-$dpi.png"
+  xdotool key Return
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  echo "saved: $shots/error-box-$dpi.png, the error box at $dpi dpi"
+done
+screen_dpi default
+
+# --- The installer's round trip ----------------------------------------------
+# A table of cases run in order on one prefix, each starting from what the one
+# before left: the installer installs silently (/S, a folder by /D=), the
+# uninstaller removes exactly what the installer put in place. Folders are
+# given as Windows names them; C: is the prefix's drive_c.
+programs='C:\Program Files\normcalc'
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/normcalc.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\normcalc'
-"$wine" "$setup" /S || fail "the installer failed"
-[ -f "$programs/normcalc.exe" ] || fail "the installer put no normcalc.exe into Program Files"
-cmp -s "$programs/normcalc.exe" "$exe" || fail "the installed normcalc.exe is another file"
-[ -f "$shortcut" ] || fail "the installer made no Start-menu entry"
-"$wine" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "$version" ||
-  fail "the installer registered no uninstall entry"
-echo "ok: the installer puts normcalc.exe into Program Files, a Start-menu entry and an uninstall entry"
-"$wine" "C:\\Program Files\\normcalc\\normcalc.exe" &
+unix_path() { echo "$WINEPREFIX/drive_c/$(echo "${1#C:\\}" | tr '\\' /)"; }
+registered() { "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | sed -n "s/.*REG_[A-Z_]*\s*//p" | tr -d '\r'; }
+
+# normcalc is installed in folder $1 (case $2): the program and the
+# uninstaller there, the one entry naming that folder and this version, and
+# the Start-menu entry starting the program there.
+installed_in() {
+  local dir
+  dir=$(unix_path "$1")
+  cmp -s "$dir/normcalc.exe" "$exe" || fail "$2: no normcalc.exe of this build in $1"
+  [ -f "$dir/uninstall.exe" ] || fail "$2: no uninstall.exe in $1"
+  [ "$(registered InstallLocation)" = "$1" ] ||
+    fail "$2: the uninstall entry names '$(registered InstallLocation)', not $1"
+  [ "$(registered DisplayVersion)" = "$version" ] || fail "$2: the entry's version is not $version"
+  [ -f "$shortcut" ] || fail "$2: no Start-menu entry"
+  # The shortcut keeps its target's path as text, in the system's code page.
+  grep -aqiF "$1\\normcalc.exe" "$shortcut" || fail "$2: the Start-menu entry does not start $1\\normcalc.exe"
+}
+# Nothing of normcalc in folder $1 (the folder itself may stay).
+nothing_in() {
+  local dir
+  dir=$(unix_path "$1")
+  [ ! -e "$dir/normcalc.exe" ] && [ ! -e "$dir/uninstall.exe" ]
+}
+# No entry and no shortcut.
+unregistered() { [ ! -e "$shortcut" ] && ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1; }
+# Runs the uninstaller in folder $1 as the list of programs does; it copies
+# itself away and returns at once, and its copy does the work.
+uninstall() {
+  "$wine" "$1\\uninstall.exe" /S
+  removed() { nothing_in "$1" && unregistered; }
+  xs_wait_for "the uninstaller in $1" removed "$1"
+}
+# Every trace of normcalc in the prefix: files and folders on drive C: named
+# after it, and registry keys and values that name it, read live from the
+# registry (wine writes its files only now and then).
+traces() {
+  local hive
+  find "$WINEPREFIX/drive_c" -iname '*normcalc*'
+  for hive in HKLM HKCU; do
+    "$wine" reg export "$hive" "C:\\traces-$hive.reg" >/dev/null 2>&1 || fail "reg export $hive"
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/traces-$hive.reg" | grep -i normcalc || true
+    rm -f "$WINEPREFIX/drive_c/traces-$hive.reg"
+  done
+}
+setup() {
+  setup_code=0
+  "$wine" "$setup" /S "$@" || setup_code=$?
+}
+
+# A run stopped half way must not leave the next one a prefix with normcalc in it.
+for dir in "$programs" 'C:\normcalc' 'C:\Apps' 'C:\Mine' 'C:\Clash-uninstall.exe' 'C:\Clash-normcalc.exe'; do
+  rm -rf "$(unix_path "$dir")"
+done
+"$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+rm -f "$shortcut"
+
+# The installer's own marks: a DPI-aware manifest, and an uninstaller that
+# says what it is.
+grep -aq '<dpiAware[^>]*>true</dpiAware>' "$setup" || fail "the installer's manifest is not DPI-aware"
+echo "ok: the installer's manifest declares it DPI-aware"
+
+# 1. Fresh: into Program Files by default, and the program starts from there.
+setup
+[ "$setup_code" -eq 0 ] || fail "fresh install: exit code $setup_code"
+installed_in "$programs" "fresh install"
+description=$(strings -el "$(unix_path "$programs")/uninstall.exe" | grep -A1 -x FileDescription | tail -n 1)
+[ "$description" = "Removes normcalc $version" ] ||
+  fail "uninstall.exe describes itself as '$description'"
+echo "ok: fresh install: Program Files, a Start-menu entry, an uninstall entry;" \
+  "uninstall.exe says \"$description\""
+[ -n "$(traces)" ] || fail "fresh install: no trace of normcalc found, so none would be found after it"
+"$wine" "$programs\\normcalc.exe" &
 program=$!
 wm_close
 xs_wait_exit "$program"
 [ "$xs_code" -eq 0 ] || fail "the installed program: exit code $xs_code"
 echo "ok: the installed program opens its window and closes with exit code 0"
-# The uninstaller copies itself away and returns at once; its copy then works.
-"$wine" "C:\\Program Files\\normcalc\\uninstall.exe" /S
-gone() {
-  [ ! -e "$programs" ] && [ ! -e "$shortcut" ] &&
-    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1
+
+# 2. A second folder (in a folder of programs the user keeps): normcalc moves
+#    there, and the first copy goes with its folder, which setup had made.
+apps='C:\Apps\normcalc'
+mkdir -p "$(unix_path 'C:\Apps')"
+setup "/D=$apps"
+[ "$setup_code" -eq 0 ] || fail "second folder: exit code $setup_code"
+installed_in "$apps" "second folder"
+[ ! -e "$(unix_path "$programs")" ] || fail "second folder: the first copy in $programs stays"
+echo "ok: second folder: normcalc moves to $apps, nothing is left in $programs"
+
+# 3. Again with no folder given: setup remembers the one in use.
+setup
+[ "$setup_code" -eq 0 ] || fail "install again: exit code $setup_code"
+installed_in "$apps" "install again"
+[ ! -e "$(unix_path "$programs")" ] || fail "install again: a copy in $programs as well"
+echo "ok: install again: into $apps, the folder in use, and not Program Files"
+
+# 4. To another folder from a copy that has lost its uninstaller: the
+#    program there goes all the same, and the folder setup made. (A folder
+#    without spaces: wine would quote one, and /D= takes no quotes.)
+top='C:\normcalc'
+rm "$(unix_path "$apps")/uninstall.exe"
+setup "/D=$top"
+[ "$setup_code" -eq 0 ] || fail "no uninstaller: exit code $setup_code"
+installed_in "$top" "no uninstaller"
+[ ! -e "$(unix_path "$apps")" ] || fail "no uninstaller: the earlier copy's folder $apps stays"
+[ -d "$(unix_path 'C:\Apps')" ] || fail "no uninstaller: the user's folder C:\\Apps is gone"
+echo "ok: an earlier copy without its uninstaller: normcalc moves to $top all the same"
+
+# 5. Uninstall: everything goes, the folder setup made too.
+uninstall "$top"
+[ ! -e "$(unix_path "$top")" ] || fail "uninstall: the folder $top stays"
+left=$(traces)
+[ -z "$left" ] || fail "uninstall: traces of normcalc are left:"$'\n'"$left"
+echo "ok: uninstall leaves no file, folder, shortcut or registry key of normcalc behind"
+
+# 6. A folder of the user's own with a file in it: the file and the folder
+#    survive the round trip.
+mine='C:\Mine'
+mkdir -p "$(unix_path "$mine")"
+echo "the user's own notes" >"$(unix_path "$mine")/notes.txt"
+setup "/D=$mine"
+[ "$setup_code" -eq 0 ] || fail "user's folder: exit code $setup_code"
+installed_in "$mine" "user's folder"
+uninstall "$mine"
+[ "$(cat "$(unix_path "$mine")/notes.txt")" = "the user's own notes" ] ||
+  fail "user's folder: notes.txt did not survive"
+[ "$(ls "$(unix_path "$mine")")" = notes.txt ] || fail "user's folder: more than notes.txt is left"
+echo "ok: user's folder: normcalc goes, the user's notes.txt and the folder stay"
+
+# 7. A folder holding the user's own uninstall.exe (and then normcalc.exe):
+#    setup refuses it, exit code 2, and touches nothing.
+for own in uninstall.exe normcalc.exe; do
+  clash="C:\\Clash-$own"
+  mkdir -p "$(unix_path "$clash")"
+  echo "the user's own $own" >"$(unix_path "$clash")/$own"
+  setup "/D=$clash"
+  [ "$setup_code" -eq 2 ] || fail "user's $own: setup's exit code $setup_code, not 2"
+  [ "$(ls "$(unix_path "$clash")")" = "$own" ] &&
+    [ "$(cat "$(unix_path "$clash")/$own")" = "the user's own $own" ] ||
+    fail "user's $own: setup changed the folder"
+  unregistered || fail "user's $own: setup registered normcalc"
+  echo "ok: a folder with the user's own $own: setup refuses it (exit code 2) and changes nothing"
+done
+
+installed=$(seconds)
+
+# Wine and the programs under it had an empty home folder of their own; they
+# must have left nothing there (menu entries, icons, caches), as they would
+# otherwise have left it in the developer's.
+home_clean() {
+  local left
+  left=$(ws_home_contents)
+  [ -z "$left" ] || fail "wine left files in the home folder:"$'\n'"$left"
 }
-xs_wait_for "the uninstaller to remove everything" gone
-echo "ok: the uninstaller leaves no file, folder, shortcut or registry key behind"
+home_clean
+
+# --- A small, dense screen ---------------------------------------------------
+# 800 x 600 at 144 pixels per inch: the scaled window would run past the right
+# and bottom edges, and opens moved just enough to lie on the screen. A new X
+# session for the new screen size, on the same prefix.
+ws_stop
+xs_screen=800x600 ws_start "$root/$build/wineprefix"
+screen_dpi 144
+small=0
+"$wine" "$build/tests/win32/window_driver.exe" "$(ws_windows_path "$exe")" \
+  "$(ws_windows_path "$scratch")" small144 || small=$?
+# The window with the frame that the window manager drew, as the user sees it.
+"$wine" "$exe" &
+program=$!
+form=$(xs_window Form1)
+sleep 1 # its first paint
+import -window root "$shots/small-screen-144.png"
+info=$(xwininfo -id "$form")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r -a e <<<"$(xprop -id "$form" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
+kill "$program"
+wait "$program" 2>/dev/null || true
+screen_dpi default
+[ "$small" -eq 0 ] || fail "on an 800 x 600 screen at 144 dpi the window is not where it belongs"
+left=$((x - e[0])) top=$((y - e[2])) right=$((x + width + e[1])) bottom=$((y + height + e[3]))
+[ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 800 ] && [ "$bottom" -le 600 ] ||
+  fail "on an 800 x 600 screen at 144 dpi the window's frame runs off it: $left,$top to $right,$bottom"
+echo "ok: on an 800 x 600 screen at 144 dpi the window's frame lies on it: $left,$top to" \
+  "$right,$bottom (saved: $shots/small-screen-144.png)"
+home_clean
 finished=$(seconds)
 
 echo "windows window test: build $((built - start)) s, wine and X $((prepared - built)) s," \
-  "driver $((driven - prepared)) s, close/install/uninstall $((finished - driven)) s"
+  "driver $((driven - prepared)) s, close/screenshots/install/uninstall $((installed - driven)) s," \
+  "small screen $((finished - installed)) s"

@@ -55,6 +55,22 @@ SIZE TextExtent(HFONT font, std::wstring_view text) {
   return size;
 }
 
+// The designed bounds, moved into the work area of the screen they fall on
+// (the nearest one where they fall on none), so that a small screen or a
+// dense one does not leave part of the window out of reach.
+TBounds WorkAreaBounds(TBounds designed) {
+  const RECT rect{designed.left, designed.top, designed.left + designed.width,
+                  designed.top + designed.height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    RaiseLastOSError();
+  }
+  const RECT& work = monitor.rcWork;
+  return FormBoundsInWorkArea(
+      designed, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+}
+
 }  // namespace
 
 TForm1::TForm1(TApplication& application) : application_(application) {
@@ -76,7 +92,7 @@ TForm1::TForm1(TApplication& application) : application_(application) {
   // The whole window grows with a denser screen, place and outer size too, so
   // that it covers the same part of the screen as at 96 pixels per inch and
   // the grown controls fit in it without scroll bars.
-  const TBounds bounds = ScaledFormBounds(form, pixelsPerInch);
+  const TBounds bounds = WorkAreaBounds(ScaledFormBounds(form, pixelsPerInch));
   // Owned by the application window: the form has no taskbar button of its own.
   CreateWindowExW(0, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL,
                   bounds.left, bounds.top, bounds.width, bounds.height, application_.Handle(),

@@ -15,6 +15,21 @@ constexpr int kItemWidthAllowance = 10;
 constexpr int kCaptionGap = 1;
 constexpr int kBottomAllowance = 4;
 
+// One axis of FormBoundsInWorkArea: the start and length of the window
+// along it, brought inside [areaStart, areaStart + areaLength).
+struct TSpan {
+  int start, length;
+};
+
+TSpan SpanInArea(TSpan window, int areaStart, int areaLength) {
+  const int length = window.length < areaLength ? window.length : areaLength;
+  const int areaEnd = areaStart + areaLength;
+  int start = window.start;
+  if (start + length > areaEnd) start = areaEnd - length;
+  if (start < areaStart) start = areaStart;
+  return {start, length};
+}
+
 }  // namespace
 
 int MulDiv(int number, int numerator, int denominator) {
@@ -36,6 +51,12 @@ TBounds ScaledFormBounds(const TFormDescription& form, int screenPixelsPerInch) 
     return MulDiv(value, screenPixelsPerInch, form.pixelsPerInch);
   };
   return {scaled(form.left), scaled(form.top), scaled(form.width), scaled(form.height)};
+}
+
+TBounds FormBoundsInWorkArea(TBounds form, TBounds workArea) {
+  const TSpan across = SpanInArea({form.left, form.width}, workArea.left, workArea.width);
+  const TSpan down = SpanInArea({form.top, form.height}, workArea.top, workArea.height);
+  return {across.start, down.start, across.length, down.length};
 }
 
 TBounds ScaledBounds(TBounds designed, int measured, int textHeight) {

@@ -69,6 +69,15 @@ struct TBounds {
 // font, still fit. The measured height of "0" plays no part here.
 TBounds ScaledFormBounds(const TFormDescription& form, int screenPixelsPerInch);
 
+// Where the form opens on a screen whose work area (the screen less the
+// taskbar and other docked bars) is workArea: the bounds as they are when they
+// lie inside it, else moved just enough to come inside, edge by edge, so that
+// a window that overhangs the right or bottom edge comes to rest against it.
+// A window larger than the area is cut to it, its top-left corner at the
+// area's, and scrolls its controls as it does when the user makes it smaller;
+// so its caption bar and every edge stay within reach.
+TBounds FormBoundsInWorkArea(TBounds form, TBounds workArea);
+
 // A control's bounds when "0" measures `measured` pixels in the form's font
 // instead of the description's textHeight. The edges move, so neighbours that
 // touched at design time still touch: the width is scaled(left + width) -
