@@ -3,6 +3,7 @@
 
     generate_web_page.py --form FORM.json --page-dir web/page --module MODULE.js
         --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE --out index.html
+        --version VERSION
         --app-icons ICON-192.png ICON-512.png
 
 The controls, their texts and their designed positions come from the form
@@ -161,7 +162,8 @@ def render(template, fields):
 def main():
     parser = argparse.ArgumentParser()
     for option in (
-        "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--out"
+        "--form", "--page-dir", "--module", "--wasm", "--font", "--icon", "--title", "--out",
+        "--version",
     ):
         parser.add_argument(option, required=True)
     parser.add_argument("--app-icons", nargs=2, required=True, metavar=("ICON192", "ICON512"))
@@ -206,6 +208,8 @@ def main():
     template = (page_dir / "index.html").read_text(encoding="utf-8")
     fields = {
         "TITLE": html.escape(args.title),
+        # The release the page belongs to, as every other artefact shows it.
+        "VERSION": html.escape(args.version),
         "DESCRIPTION": html.escape(DESCRIPTION),
         "CAPTION": html.escape(form["caption"]),
         "CAPTIONLANG": lang(form["caption"]),
