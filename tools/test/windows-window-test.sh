@@ -3,7 +3,8 @@
 # machine:
 #  1. cmake --preset windows builds normcalc.exe, its installer, its .zip and
 #     the window driver (tests/win32/window_driver.cpp);
-#  2. normcalc.exe needs no DLL beside it, the .zip holds it alone;
+#  2. normcalc.exe needs no DLL beside it, the .zip holds it with its licence
+#     and notices alone;
 #  3. the driver runs normcalc.exe in an X session (Xvfb with openbox) and
 #     drives it as a user would, over its table of cases, then starts it on
 #     a screen of 120 pixels per inch, where the whole window must be the
@@ -23,8 +24,8 @@ root=$PWD
 
 seconds() { date +%s; }
 start=$(seconds)
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+sh tools/build-package.sh windows >/dev/null
+cmake --build --preset windows --target window_driver
 built=$(seconds)
 
 build=build/windows
@@ -47,9 +48,10 @@ for dll in $imports; do
   esac
 done
 echo "ok: normcalc.exe imports only Windows' own DLLs: $(echo $imports)"
-[ "$(unzip -Z1 "$zip")" = normcalc.exe ] || fail "$zip holds more or less than normcalc.exe"
+[ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "LICENSE.txt THIRD-PARTY-NOTICES.txt normcalc.exe " ] ||
+  fail "$zip holds other files than normcalc.exe and its licence and notices: $(unzip -Z1 "$zip")"
 cmp -s <(unzip -p "$zip" normcalc.exe) "$exe" || fail "$zip holds another normcalc.exe"
-echo "ok: $(basename "$zip") holds normcalc.exe alone"
+echo "ok: $(basename "$zip") holds normcalc.exe, its licence and notices, and nothing else"
 
 # --- The X session and wine --------------------------------------------------
 . tests/ui/xsession.sh
