@@ -76,12 +76,13 @@ if [ "$mode" = --check ]; then
   exit 0
 fi
 
-# Times from the last commit, and neither the user's umask, locale nor time
-# zone in what is made.
+# Times from the last commit, and neither the user's umask nor time zone in
+# what is made. (The locale is left as it is: the compiler cache counts it,
+# and a different one would keep the tests' builds from serving the release.)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-TZ=UTC LC_ALL=C.UTF-8
-export TZ LC_ALL
+TZ=UTC
+export TZ
 umask 022
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release: the working tree has uncommitted changes; the release is made from" \
@@ -125,7 +126,7 @@ site=$(sh "$source/tools/build-package.sh" web | tail -n 1)
 python3 "$source/tools/generate/make_zip.py" --date "$date" --folder "normcalc-$version-web" \
   "$out/normcalc-$version-web.zip" "$source/$site"
 
-(cd "$out" && sha256sum $(ls | grep -v '^SHA256SUMS$' | sort) >SHA256SUMS)
+(cd "$out" && sha256sum $(ls | grep -v '^SHA256SUMS$' | LC_ALL=C sort) >SHA256SUMS)
 
 echo "== release $version made in build/release/ in $(elapsed):"
 for name in $artefacts; do

@@ -33,7 +33,7 @@ for name in $tarball $deb $setup $winzip $webzip SHA256SUMS; do
   [ -s "$out/$name" ] || fail "build/release/ has no $name"
 done
 listed=$(awk '{print $2}' "$out/SHA256SUMS" | tr '\n' ' ')
-[ "$listed" = "$deb $tarball $setup $webzip $winzip " ] ||
+[ "$listed" = "$setup $webzip $winzip $tarball $deb " ] ||
   fail "SHA256SUMS lists '$listed', not the five artefacts"
 (cd "$out" && sha256sum --check --strict SHA256SUMS) || fail "an artefact does not match SHA256SUMS"
 
