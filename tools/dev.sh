@@ -16,6 +16,11 @@ case "${1:-}" in
     ;;
   test)
     sh tools/setup-debian.sh test
+    # One compiler cache for every build below, so that the release at the
+    # end, built from its own unpacked source, reuses the tests' builds.
+    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+    export CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER CCACHE_BASEDIR CCACHE_NOHASHDIR
     cmake --preset asan
     cmake --build --preset asan
     ctest --preset asan -j "$(nproc)"
@@ -26,6 +31,7 @@ case "${1:-}" in
     bash tools/test/windows-window-test.sh  # normcalc.exe driven under wine, installer, .zip
     sh tools/test/web-test.sh         # the web page in headless Chromium
     sh tools/test/test-package.sh  # the .deb, installed and started in a clean Debian root
+    sh tools/test/release-test.sh  # tools/release.sh once: its sums, versions, notices, lintian
     ;;
   *)
     echo "usage: $0 run|test" >&2

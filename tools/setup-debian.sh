@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages that normcalc needs and that are not there yet.
 #   tools/setup-debian.sh run    what building and starting the calculator needs
-#   tools/setup-debian.sh test   that, and what the whole test suite needs
+#   tools/setup-debian.sh release  that, and what tools/release.sh needs
+#   tools/setup-debian.sh test   all of that, and what the whole test suite needs
 set -eu
 
 run_packages="cmake g++ ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
@@ -23,10 +24,19 @@ test_packages="$test_packages nsis unzip"
 test_packages="$test_packages emscripten nodejs node-terser python3-fonttools python3-brotli chromium
   chromium-driver python3-selenium"
 
+# A release: the Windows and web builds, the source archive (git), the
+# compiler cache that lets it reuse the tests' builds, and diffoscope, which
+# shows where two builds differ. lintian and 7-Zip (which lists what an
+# installer holds) check the release in the test run.
+release_packages="git ccache dpkg-dev g++-mingw-w64-x86-64-posix nsis imagemagick emscripten nodejs
+  python3-fonttools python3-brotli diffoscope-minimal"
+test_packages="$test_packages $release_packages lintian p7zip-full"
+
 case "${1:-}" in
   run) wanted=$run_packages ;;
+  release) wanted="$run_packages $release_packages" ;;
   test) wanted="$run_packages $test_packages" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|release|test" >&2; exit 2 ;;
 esac
 
 missing=""

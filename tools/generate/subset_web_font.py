@@ -48,7 +48,9 @@ def main():
     options.layout_features = ["*"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # copyright, names, version
     options.notdef_outline = True
-    font = TTFont(font_path)
+    # The original's modification time is kept rather than the time of the
+    # build, so that the same font makes the same cut, byte for byte.
+    font = TTFont(font_path, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)

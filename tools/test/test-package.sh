@@ -35,16 +35,10 @@ remove_root() {
 }
 
 say "Release build and package"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j 2
-rm -f "$build"/normcalc_*.deb
-(cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/normcalc_*.deb)
+deb=$top/$(sh tools/build-package.sh deb)
 version=$(sed -n 's/^project(normcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-case "$deb" in
-  */normcalc_"$version"_"$(dpkg --print-architecture)".deb) ;;
-  *) echo "package file $deb does not name version $version" >&2; exit 1 ;;
-esac
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+  { echo "package $deb is not of version $version" >&2; exit 1; }
 dpkg-deb -f "$deb" Package Version Depends
 
 say "Installed files and their validators"

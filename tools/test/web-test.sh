@@ -8,8 +8,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 
 start=$(date +%s)
-cmake --preset web >/dev/null
-cmake --build --preset web
+sh tools/build-package.sh web >/dev/null
 built=$(date +%s)
 site_bytes=$(du -cb build/web/site/* | tail -n 1 | cut -f 1)
 echo "web: build/web/site/ holds $site_bytes bytes (index.html $(wc -c <build/web/site/index.html))"

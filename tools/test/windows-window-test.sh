@@ -3,7 +3,8 @@
 # machine:
 #  1. cmake --preset windows builds normcalc.exe, its installer, its .zip and
 #     the window driver (tests/win32/window_driver.cpp);
-#  2. normcalc.exe needs no DLL beside it, the .zip holds it alone;
+#  2. normcalc.exe needs no DLL beside it, the .zip holds it with its licence
+#     and notices alone;
 #  3. the driver runs normcalc.exe in an X session (Xvfb with openbox) and
 #     drives it as a user would, over its table of cases, then starts it on
 #     a screen of 120 pixels per inch, where the whole window must be the
@@ -28,9 +29,8 @@ root=$PWD
 
 seconds() { date +%s; }
 start=$(seconds)
-cmake --preset windows >/dev/null
-# What this test checks: the program, its installer and .zip, and the driver.
-cmake --build --preset windows --target normcalc installer zip window_driver
+sh tools/build-package.sh windows >/dev/null
+cmake --build --preset windows --target window_driver
 built=$(seconds)
 
 build=build/windows
@@ -53,9 +53,10 @@ for dll in $imports; do
   esac
 done
 echo "ok: normcalc.exe imports only Windows' own DLLs: $(echo $imports)"
-[ "$(unzip -Z1 "$zip")" = normcalc.exe ] || fail "$zip holds more or less than normcalc.exe"
+[ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "LICENSE.txt THIRD-PARTY-NOTICES.txt normcalc.exe " ] ||
+  fail "$zip holds other files than normcalc.exe and its licence and notices: $(unzip -Z1 "$zip")"
 cmp -s <(unzip -p "$zip" normcalc.exe) "$exe" || fail "$zip holds another normcalc.exe"
-echo "ok: $(basename "$zip") holds normcalc.exe alone"
+echo "ok: $(basename "$zip") holds normcalc.exe, its licence and notices, and nothing else"
 
 # --- The X session and wine --------------------------------------------------
 . tests/ui/xsession.sh
@@ -227,7 +228,8 @@ setup() {
 }
 
 # A run stopped half way must not leave the next one a prefix with normcalc in it.
-for dir in "$programs" 'C:\normcalc' 'C:\Apps' 'C:\Mine' 'C:\Clash-uninstall.exe' 'C:\Clash-normcalc.exe'; do
+for dir in "$programs" 'C:\normcalc' 'C:\Apps' 'C:\Mine' 'C:\Clash-uninstall.exe' 'C:\Clash-normcalc.exe' \
+    'C:\Clash-LICENSE.txt' 'C:\Clash-THIRD-PARTY-NOTICES.txt'; do
   rm -rf "$(unix_path "$dir")"
 done
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
@@ -305,9 +307,10 @@ uninstall "$mine"
 [ "$(ls "$(unix_path "$mine")")" = notes.txt ] || fail "user's folder: more than notes.txt is left"
 echo "ok: user's folder: normcalc goes, the user's notes.txt and the folder stay"
 
-# 7. A folder holding the user's own uninstall.exe (and then normcalc.exe):
-#    setup refuses it, exit code 2, and touches nothing.
-for own in uninstall.exe normcalc.exe; do
+# 7. A folder holding the user's own uninstall.exe (then normcalc.exe, and the
+#    licence and notices that setup also writes): setup refuses it, exit code
+#    2, and touches nothing.
+for own in uninstall.exe normcalc.exe LICENSE.txt THIRD-PARTY-NOTICES.txt; do
   clash="C:\\Clash-$own"
   mkdir -p "$(unix_path "$clash")"
   echo "the user's own $own" >"$(unix_path "$clash")/$own"
