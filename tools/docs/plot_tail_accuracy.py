@@ -20,13 +20,14 @@ Needs Debian's python3-matplotlib.
 
 import math
 import statistics
-import subprocess
 import sys
 
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the backend must be chosen first)
+
+from plot_accuracy import run_cli as run_cli_on_texts  # noqa: E402  (beside this script)
 
 LAST_X = 3.98466366361372  # the table's last row
 THREE_DIGITS = 1e-3
@@ -42,13 +43,7 @@ PDF_POINTS = [1, 2, 2.0386, 3, 3.9, 4]
 
 def run_cli(cli, command, values):
     """The table's answers of `normcalc-cli command` for values, one per line."""
-    texts = [repr(v) for v in values]
-    result = subprocess.run([cli, command], input="".join(t + "\n" for t in texts),
-                            capture_output=True, text=True, check=True)
-    lines = result.stdout.split("\n")[:-1]
-    if len(lines) != len(texts):
-        sys.exit(f"{cli} {command}: {len(lines)} answers for {len(texts)} texts")
-    return [float(line) for line in lines]
+    return run_cli_on_texts(cli, command, [repr(v) for v in values])
 
 
 def exact_sf(x):
