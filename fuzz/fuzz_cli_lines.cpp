@@ -65,14 +65,25 @@ Outcome Convert(normcalc::cli::Converter& converter, std::string_view line) {
 
 // The lines of the input as the tool documents them: ended by LF, CR LF or a
 // lone CR, a last line without an end still a line, nothing after a final end.
+// The next LF and the next CR are each looked for once and kept until passed:
+// find_first_of walked the padded lines a byte at a time and took a tenth of
+// the run, and searching for one end afresh at every line would go quadratic
+// on a file whose lines all end with the other.
 std::vector<std::string_view> SplitLines(std::string_view input) {
   std::vector<std::string_view> lines;
-  while (!input.empty()) {
-    const std::size_t end = input.find_first_of("\r\n");
-    lines.push_back(input.substr(0, end));
+  std::size_t at = 0;
+  std::size_t lf = input.find('\n');
+  std::size_t cr = input.find('\r');
+  const auto next = [&](std::size_t& found, char end) {
+    if (found < at) found = input.find(end, at);
+  };
+  while (at < input.size()) {
+    next(lf, '\n');
+    next(cr, '\r');
+    const std::size_t end = std::min(lf, cr);
+    lines.push_back(input.substr(at, end - at));
     if (end == std::string_view::npos) break;
-    const bool crLf = input[end] == '\r' && end + 1 < input.size() && input[end + 1] == '\n';
-    input.remove_prefix(end + (crLf ? 2 : 1));
+    at = end + (end == cr && lf == end + 1 ? 2 : 1);
   }
   return lines;
 }
