@@ -10,8 +10,10 @@ input line:
           same quantity P = f(0<x<X) from a library that computes it instead of
           looking it up.
   cdf, sf, ppf and pdf with the table, each the peer of the same command with
-          --accurate (Boost.Math's true values) on the same file: the X file
-          for cdf, sf and pdf, a file of probabilities Q in (0, 1) for ppf.
+          --accurate (the true values) on the same file: the X file for cdf,
+          sf, two-sided and pdf, the X file negated for cdf again (there its
+          answers are the small lower tails, the costly side), and a file of
+          probabilities Q in (0, 1) for ppf.
 
 The runs of the programs alternate, so that a change in the machine's load
 meets all of them alike.
@@ -51,8 +53,9 @@ GOAL_WITHIN_AWK = 3.0
 GOAL_LINES_PER_SECOND = 9e6
 # --accurate streams at no less than this share of the table path's lines per second.
 GOAL_ACCURATE_SHARE = 0.5
-# The statistics commands measured both ways, and the file each reads.
-STATISTICS = (("cdf", "x"), ("sf", "x"), ("ppf", "q"), ("pdf", "x"))
+# The statistics commands measured both ways: the name printed, the command and the file it reads.
+STATISTICS = (("cdf", "cdf", "x"), ("cdf (X < 0)", "cdf", "negx"), ("sf", "sf", "x"),
+              ("two-sided", "two-sided", "x"), ("ppf", "ppf", "q"), ("pdf", "pdf", "x"))
 
 
 def make_input(path, lines, seed, low=-0.5, high=4.5):
@@ -107,11 +110,13 @@ def main():
         make_input(p_path, args.lines, args.seed + 1, -0.05, 0.55)
         q_path = os.path.join(tmp, "q.txt")
         make_input(q_path, args.lines, args.seed + 2, 0.0, 1.0)
-        paths = {"x": input_path, "q": q_path}
+        negx_path = os.path.join(tmp, "negx.txt")
+        make_input(negx_path, args.lines, args.seed, -4.5, 0.5)
+        paths = {"x": input_path, "negx": negx_path, "q": q_path}
 
         # One checked run first: one output line per input line, and no failure.
         checked = [(["x2p"], input_path), (["p2x"], p_path)]
-        for command, file in STATISTICS:
+        for _, command, file in STATISTICS:
             checked += [([command], paths[file]), ([command, "--accurate"], paths[file])]
         for command, path in checked:
             with open(path, "rb") as stdin:
@@ -127,17 +132,17 @@ def main():
             ("awk '{print}' (P file)", ["awk", "{print}"], p_path),
             ("python NormalDist().cdf", [sys.executable, "-c", PYTHON_PEER], input_path),
         ]
-        for command, file in STATISTICS:
-            programs += [(f"normcalc-cli {command}", [args.cli, command], paths[file]),
-                         (f"normcalc-cli {command} --accurate", [args.cli, command, "--accurate"],
+        for name, command, file in STATISTICS:
+            programs += [(f"normcalc-cli {name}", [args.cli, command], paths[file]),
+                         (f"normcalc-cli {name} --accurate", [args.cli, command, "--accurate"],
                           paths[file])]
         seconds = best_seconds(programs, args.runs)
 
     print(f"{args.lines} lines, best of {args.runs} runs; lines per second")
-    print(f"  {'':30s} {'by wall time':>14s} {'by CPU time':>14s}")
+    print(f"  {'':38s} {'by wall time':>14s} {'by CPU time':>14s}")
     for name, _, _ in programs:
         wall, cpu = seconds[name]
-        print(f"  {name:30s} {args.lines / wall:14,.0f} {args.lines / max(cpu, 1e-9):14,.0f}")
+        print(f"  {name:38s} {args.lines / wall:14,.0f} {args.lines / max(cpu, 1e-9):14,.0f}")
     python = seconds["python NormalDist().cdf"]
     for command, awk_name in (("x2p", "awk '{print}' (X file)"), ("p2x", "awk '{print}' (P file)")):
         cli = seconds[f"normcalc-cli {command}"]
@@ -152,11 +157,11 @@ def main():
                 line += (f", {args.lines / cli[column] / 1e6:5.2f} M lines/s "
                          f"(goal at least {GOAL_LINES_PER_SECOND / 1e6:g} M)")
             print(line)
-    for command, _ in STATISTICS:
-        table = seconds[f"normcalc-cli {command}"]
-        accurate = seconds[f"normcalc-cli {command} --accurate"]
+    for name, _, _ in STATISTICS:
+        table = seconds[f"normcalc-cli {name}"]
+        accurate = seconds[f"normcalc-cli {name} --accurate"]
         for column, label in ((0, "wall"), (1, "CPU")):
-            print(f"{command} --accurate by {label} time: {table[column] / accurate[column]:5.2f}x "
+            print(f"{name} --accurate by {label} time: {table[column] / accurate[column]:5.2f}x "
                   f"the table path's lines per second (goal at least {GOAL_ACCURATE_SHARE:g}x)")
 
 
