@@ -269,7 +269,9 @@ std::string_view Converter::BetweenInText(std::string_view text) {
   text = Trimmed(text);
   const auto blank = std::find_if(text.begin(), text.end(), IsReaderBlank);
   const auto rest = std::find_if_not(blank, text.end(), IsReaderBlank);
-  return Between(std::string_view(text.begin(), blank), std::string_view(rest, text.end()));
+  // By offsets: the web page's C++ library has no string_view from two iterators.
+  return Between(text.substr(0, static_cast<std::size_t>(blank - text.begin())),
+                 text.substr(static_cast<std::size_t>(rest - text.begin())));
 }
 
 std::string_view Converter::Read(std::string_view text) {
