@@ -174,7 +174,11 @@ std::string AsText(const Grid& grid) {
     }
     text += '\n';
   }
-  if (!grid.accurate) text += "\n" + Footnote(grid, "*") + "\n";
+  if (!grid.accurate) {
+    text += '\n';
+    text += Footnote(grid, "*");
+    text += '\n';
+  }
   return text;
 }
 
