@@ -114,26 +114,35 @@ xs_wait_exit() {
   wait "$pid" || xs_code=$?
 }
 
+# The outer edges of window $1 with the frame the window manager drew, on the
+# screen: xs_left, xs_top, xs_right and xs_bottom.
+xs_frame() {
+  local inner x y width height e
+  inner=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$inner")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$inner")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$inner")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$inner")
+  read -r -a e <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
+  xs_left=$((x - e[0])) xs_top=$((y - e[2]))
+  xs_right=$((x + width + e[1])) xs_bottom=$((y + height + e[3]))
+}
+
 # The screenshot every window's documents show: in window $1 (focus on EXIT,
 # X->P selected), types 1.96 into the X box and presses EXECUTE, waits $3
 # seconds for the repaint, saves the window with its frame to $2, and presses
 # EXIT.
 xs_screenshot_after_execute() {
-  local window=$1 output=$2 settle=$3 inner x y width height e
+  local window=$1 output=$2 settle=$3
   xdotool windowactivate --sync "$window" >/dev/null
   xdotool key Tab Tab                   # past MODE (X->P) into Edit1
   xdotool type --delay 20 1.96
   xdotool key Tab Tab space             # EXECUTE
   sleep "$settle"
 
-  inner=$(xwininfo -id "$window")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$inner")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$inner")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$inner")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$inner")
-  read -r -a e <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
+  xs_frame "$window"
   import -window root \
-    -crop "$((width + e[0] + e[1]))x$((height + e[2] + e[3]))+$((x - e[0]))+$((y - e[2]))" \
+    -crop "$((xs_right - xs_left))x$((xs_bottom - xs_top))+$xs_left+$xs_top" \
     +repage "$output"
 
   xdotool key Tab Return                # EXIT

@@ -351,17 +351,12 @@ program=$!
 form=$(xs_window Form1)
 sleep 1 # its first paint
 import -window root "$shots/small-screen-144.png"
-info=$(xwininfo -id "$form")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-read -r -a e <<<"$(xprop -id "$form" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
+xs_frame "$form"
 kill "$program"
 wait "$program" 2>/dev/null || true
 screen_dpi default
 [ "$small" -eq 0 ] || fail "on an 800 x 600 screen at 144 dpi the window is not where it belongs"
-left=$((x - e[0])) top=$((y - e[2])) right=$((x + width + e[1])) bottom=$((y + height + e[3]))
+left=$xs_left top=$xs_top right=$xs_right bottom=$xs_bottom
 [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 800 ] && [ "$bottom" -le 600 ] ||
   fail "on an 800 x 600 screen at 144 dpi the window's frame runs off it: $left,$top to $right,$bottom"
 echo "ok: on an 800 x 600 screen at 144 dpi the window's frame lies on it: $left,$top to" \
