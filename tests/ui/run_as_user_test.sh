@@ -109,14 +109,8 @@ expect_exit_zero "Enter at start-up"
 # outer frame's place and size. Rounding between Qt's units and the screen's
 # allows 2 pixels.
 frame_of() {  # x y width height of the window's frame, decorations included
-  local inner x y width height e
-  inner=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$inner")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$inner")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$inner")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$inner")
-  read -r -a e <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ')"
-  echo "$((x - e[0])) $((y - e[2])) $((width + e[0] + e[1])) $((height + e[2] + e[3]))"
+  xs_frame "$1"
+  echo "$xs_left $xs_top $((xs_right - xs_left)) $((xs_bottom - xs_top))"
 }
 near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 # Waits, as xs_wait_for does, until "${@:3}" holds for window $2, and on
