@@ -59,7 +59,7 @@ def data_url(mime, data):
 
 def bounds_css(control):
     # As custom properties: the window's own layout places the control by
-    # them, and the one-column layout of a narrow screen leaves them aside.
+    # them, and the one-column layout of a narrow or touch screen leaves them aside.
     return (
         f"--left: {control['left']}px; --top: {control['top']}px; "
         f"--width: {control['width']}px; --height: {control['height']}px;"
