@@ -732,15 +732,78 @@ class Phone(PageCase):
         self.assertLessEqual(widths[0], widths[1])
         pathlib.Path(ARGS.screenshots, "phone.png").write_bytes(self.driver.get_screenshot_as_png())
 
-    def test_where_the_window_fits_it_keeps_its_own_layout(self):
-        form = json.loads(self.el("FormDescription").get_attribute("textContent"))
-        for width in (form["width"], 412):
-            with self.subTest(width=width):
-                self.viewport(width)
-                rect = self.el("Form1").rect
-                self.assertEqual((rect["width"], rect["height"]), (form["width"], form["height"]))
-                self.assertEqual(self.sideways_overflow(), 0)
-                self.assertEqual(self.el("Edit1").value_of_css_property("position"), "absolute")
+
+class FingerOrMouse(unittest.TestCase):
+    """Which layout a user meets: under a finger the one column at any width,
+    with a mouse the window's own wherever it fits."""
+
+    # A phone of Lighthouse's size, 412 x 915 CSS pixels, with touch: the
+    # window would fit it.
+    TOUCH = {**PHONE, "deviceMetrics": {"width": 412, "height": 915, "pixelRatio": 2.625, "touch": True}}
+    # What a finger must be able to hit, and the controls in reading order.
+    TARGETS = ["RadioGroup1_0_item", "RadioGroup1_1_item", "Button1", "Button2", "Edit1", "Edit2"]
+    READING_ORDER = Phone.READING_ORDER
+
+    def setUp(self):
+        self.drivers = {"touch": start_browser(mobile=self.TOUCH), "mouse": start_browser()}
+
+    def tearDown(self):
+        for driver in self.drivers.values():
+            stop_browser(driver)
+
+    def meet(self, pointer, width, height):
+        """The page as the user with that pointer sees it on that screen."""
+        d = self.drivers[pointer]
+        # Loaded first: chromedriver puts its phone's size back on every load.
+        open_page(d)
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2.625 if pointer == "touch" else 1,
+            "mobile": pointer == "touch"})
+        return d
+
+    def test_a_finger_gets_one_column_at_any_width_a_mouse_the_window_where_it_fits(self):
+        form = json.loads(self.meet("mouse", 1280, 800).find_element(
+            By.ID, "FormDescription").get_attribute("textContent"))
+        window = form["width"]
+        # (pointer, viewport width, height, one column)
+        cases = [
+            ("touch", 412, 915, True),  # the window fits, but its radio buttons are 13 pixels
+            ("touch", 820, 1180, True),  # a tablet
+            ("touch", 1180, 820, True),  # the same, held sideways
+            ("mouse", 412, 915, False),
+            ("mouse", window, 740, False),
+            ("mouse", window - 1, 740, True),
+            ("mouse", 1280, 800, False),
+        ]
+        for pointer, width, height, one_column in cases:
+            with self.subTest(pointer=pointer, width=width):
+                d = self.meet(pointer, width, height)
+                self.assertEqual(d.execute_script("return innerWidth"), width)
+                self.assertEqual(
+                    d.execute_script("return document.documentElement.scrollWidth - innerWidth"), 0)
+                rect = d.find_element(By.ID, "Form1").rect
+                if not one_column:
+                    self.assertEqual((rect["width"], rect["height"]), (window, form["height"]))
+                    self.assertEqual(
+                        d.find_element(By.ID, "Edit1").value_of_css_property("position"), "absolute")
+                    continue
+                # On a phone the column fills the screen; on a tablet it stays
+                # a window no wider than a phone held sideways.
+                self.assertLessEqual(rect["width"], min(width, 480))
+                tops = [d.find_element(By.ID, name).rect["y"] for name in self.READING_ORDER]
+                self.assertEqual(tops, sorted(tops))
+                self.assertEqual(len(set(tops)), len(tops), "one control a row")
+                for name in self.TARGETS:
+                    self.assertGreaterEqual(d.find_element(By.ID, name).rect["height"], 44, name)
+                    self.assertLessEqual(d.find_element(By.ID, name).rect["width"], rect["width"], name)
+                for name in ("RadioGroup1_0", "RadioGroup1_1"):
+                    self.assertGreaterEqual(d.find_element(By.ID, name).rect["width"], 20, name)
+                # A tap on the text of the other item picks it.
+                d.find_element(By.ID, "RadioGroup1_1_item").click()
+                self.assertTrue(d.find_element(By.ID, "RadioGroup1_1").is_selected())
+            if pointer == "touch":
+                pathlib.Path(ARGS.screenshots, f"touch-{width}x{height}.png").write_bytes(
+                    d.get_screenshot_as_png())
 
 
 class Readers(PageCase):
@@ -1308,9 +1371,7 @@ class Lighthouse(unittest.TestCase):
     not judged (it measures time on a shared machine); every other audit that
     counts towards a score must pass, but for the ones listed here."""
 
-    # At Lighthouse's 412-pixel phone the whole window fits, so it keeps its
-    # exact layout, whose two radio buttons are 13 pixels, 16 apart.
-    KNOWN = {"target-size"}
+    KNOWN = set()
 
     def test_scores_on_the_mobile_profile(self):
         tools = pathlib.Path(ARGS.node_tools).resolve()

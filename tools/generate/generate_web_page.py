@@ -59,7 +59,7 @@ def data_url(mime, data):
 
 def bounds_css(control):
     # As custom properties: the window's own layout places the control by
-    # them, and the one-column layout of a narrow screen leaves them aside.
+    # them, and the one-column layout of a narrow or touch screen leaves them aside.
     return (
         f"--left: {control['left']}px; --top: {control['top']}px; "
         f"--width: {control['width']}px; --height: {control['height']}px;"
@@ -206,10 +206,16 @@ def main():
         raise ValueError("every control must be a label or take the focus")
 
     style = without_css_comments((page_dir / "page.css").read_text(encoding="utf-8"))
-    # The page's style changes to one column where the window does not fit.
-    narrow = f"(width < {form['width']}px)"
-    if narrow not in style:
-        raise ValueError(f"page.css has no media query {narrow} for a window {form['width']} wide")
+    # The page's style changes to one column where the window does not fit,
+    # and under a finger at any width; every query that names the finger
+    # names the window's width with it, so the two layouts keep one boundary.
+    one_column = f"@media (width < {form['width']}px), (pointer: coarse)"
+    if one_column not in style:
+        raise ValueError(f"page.css has no media query {one_column} for a window {form['width']} wide")
+    for query in re.findall(r"@media ([^{]*\(pointer: coarse\)[^{]*)\{", style):
+        if not query.startswith(f"(width < {form['width']}px), "):
+            raise ValueError(
+                f"page.css's query @media {query.strip()} is not for a window {form['width']} wide")
 
     css = [f"/* Designed at {form['pixelsPerInch']} pixels per inch: CSS pixels. */"]
     css.append(

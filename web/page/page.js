@@ -44,7 +44,7 @@
   }
 
   // The page's style places a control by these; the one-column layout of a
-  // narrow screen does without them.
+  // narrow or touch screen does without them.
   function place(element, bounds) {
     element.style.setProperty("--left", `${bounds.left}px`);
     element.style.setProperty("--top", `${bounds.top}px`);
