@@ -124,7 +124,7 @@ void Click(HWND window) {
   // which may be after a later move, so the pointer jumps back to where an
   // earlier click was. A press without a place then lands there: EXECUTE
   // clicked right after a click on a mode and one into a box hit one of those
-  // 7 times in 800 on one busy core, and with the place none in 800.
+  // 15 times in 1600 on one busy core, and with the place none in 1600.
   INPUT inputs[3] = {};
   for (INPUT& input : inputs) {
     input.type = INPUT_MOUSE;
