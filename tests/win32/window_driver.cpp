@@ -117,17 +117,25 @@ void Click(HWND window) {
   GetWindowRect(window, &rect);
   const int x = (rect.left + rect.right) / 2;
   const int y = (rect.top + rect.bottom) / 2;
+  // Press and release each carry the place too, as a real mouse's buttons
+  // do. Under wine the pointer can still wander after it has been seen at
+  // the place: each move here also moves the X pointer, and the program
+  // under it reports that move back as its own once it reads its X events,
+  // which may be after a later move, so the pointer jumps back to where an
+  // earlier click was. A press without a place then lands there: EXECUTE
+  // clicked right after a click on a mode and one into a box hit one of those
+  // 15 times in 1600 on one busy core, and with the place none in 1600.
   INPUT inputs[3] = {};
   for (INPUT& input : inputs) {
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   }
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  // The pointer first, and the press only once the system sees it there: a
-  // press that overtakes the move lands where the pointer was.
+  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  // The pointer first, and the press once the system sees it there, as a
+  // user points before pressing.
   SendInput(1, inputs, sizeof(INPUT));
   WaitFor([&] {
     POINT at{};
@@ -251,8 +259,12 @@ class TRunning : public TProcess {
     return info.hwndActive;
   }
 
-  // Brings the window to the front so that keystrokes reach it.
+  // Brings the window to the front so that keystrokes reach it. The program
+  // shows its window only once the window and its controls are built, and
+  // under load the driver finds them first: a window not yet shown cannot
+  // come to the front, and clicks meant for it would land on what lies below.
   bool Activate() const {
+    if (!WaitFor([&] { return IsWindowVisible(form) && IsWindowEnabled(form); })) return false;
     SetForegroundWindow(form);
     return WaitFor([&] { return GetForegroundWindow() == form && Active() == form; });
   }
@@ -324,11 +336,14 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM box) {
 
 TErrorBox WaitForErrorBox(const TRunning& run) {
   TErrorBox box;
-  WaitFor([&] {
-    box.window = run.TopLevel(L"#32770");
-    return box.window != nullptr && IsWindowVisible(box.window);
-  });
-  if (box.window == nullptr) return box;
+  // A box that exists but never shows is no box to the user.
+  if (!WaitFor([&] {
+        box.window = run.TopLevel(L"#32770");
+        return box.window != nullptr && IsWindowVisible(box.window);
+      })) {
+    box.window = nullptr;
+    return box;
+  }
   box.caption = Text(box.window);
   EnumChildWindows(box.window, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
   return box;
@@ -356,13 +371,17 @@ void CheckErrorBox(const TRunning& run, const std::wstring& what, const std::wst
     return std::abs((shown.left + shown.right) - (work.left + work.right)) <= 2 &&
            std::abs((shown.top + shown.bottom) - (work.top + work.bottom)) <= 2;
   };
+  const auto corners = [](const RECT& rect) {
+    return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L"\u2013" +
+           std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom);
+  };
+  RECT first{};
+  GetWindowRect(box.window, &first);
   const bool isCentred = WaitFor(centred);
   RECT shown{};
   GetWindowRect(box.window, &shown);
   Report(isCentred, what + L": the box is centred on the window's monitor (it lies at " +
-                        std::to_wstring(shown.left) + L"," + std::to_wstring(shown.top) +
-                        L"\u2013" + std::to_wstring(shown.right) + L"," +
-                        std::to_wstring(shown.bottom) + L")");
+                        corners(shown) + L", first seen at " + corners(first) + L")");
   WaitFor([&] { return run.Active() == box.window; });
   Press(VK_RETURN);
   Report(WaitFor([&] { return !IsWindow(box.window); }), what + L": Enter closes the box");
@@ -454,7 +473,8 @@ std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::s
 void ExecuteTable(const std::wstring& program) {
   TRunning run(program);
   Report(run.Started(), L"the table: Form1 opens with its controls");
-  if (!run.Started() || !run.Activate()) return;
+  if (!run.Started()) return;
+  if (!run.Activate()) return Report(false, L"the table: Form1 comes to the front");
   // The conversions through the window, under a locale whose mark is ".".
   for (const normcalc::test::CheckValue& c : normcalc::test::kCalculatorCheckValues) {
     const bool pToX = c.itemIndex == normcalc::test::kPToXIndex;
@@ -530,7 +550,8 @@ void ExecuteTable(const std::wstring& program) {
 void Keyboard(const std::wstring& program) {
   TRunning run(program);
   Report(run.Started(), L"keyboard: Form1 opens");
-  if (!run.Started() || !run.Activate()) return;
+  if (!run.Started()) return;
+  if (!run.Activate()) return Report(false, L"keyboard: Form1 comes to the front");
   Report(run.WaitForFocus(run.exitButton), L"at start EXIT has the focus");
   Report(run.Checked(run.xToP) && !run.Checked(run.pToX), L"at start X\u2192P is selected");
   Report(Text(run.edit1).empty() && Text(run.edit2).empty(), L"at start both boxes are empty");

@@ -152,16 +152,33 @@ wait "$program" "$notepad" 2>/dev/null || true
 # as text, not as empty squares.
 shots=$build/screenshots
 mkdir -p "$shots"
+# Window $1 once it is painted, saved as $2: two captures a poll apart that
+# agree, with more colours than the plain background of a window not yet
+# painted has ($3 names it if it never is).
+save_painted() {
+  local now=$xs_dir/paint-now.ppm before=$xs_dir/paint-before.ppm
+  rm -f "$before"
+  settled() {
+    import -window "$1" "$now" || return 1
+    if [ -f "$before" ] && cmp -s "$now" "$before" && [ "$(identify -format %k "$now")" -gt 16 ]; then
+      return 0
+    fi
+    mv "$now" "$before"
+    return 1
+  }
+  xs_wait_for "$3 to be painted" settled "$1"
+  convert "$now" "$2"
+}
 for dpi in 96 144; do
   screen_dpi "$dpi"
   "$wine" "$exe" &
   program=$!
   form=$(xs_window Form1)
-  xdotool windowactivate --sync "$form" 2>/dev/null
+  xdotool windowactivate "$form" 2>/dev/null
+  xs_wait_for "the calculator to have the focus at $dpi dpi" focused
   xdotool key Tab Tab && xdotool type +NAN && xdotool key Tab Tab space # EXECUTE
   xs_wait_for "the error box at $dpi dpi" has_box
-  sleep 1 # its first paint
-  import -window "$(box_window)" "$shots/error-box-$dpi.png"
+  save_painted "$(box_window)" "$shots/error-box-$dpi.png" "the error box at $dpi dpi"
   xdotool key Return
   kill "$program"
   wait "$program" 2>/dev/null || true
@@ -349,7 +366,7 @@ small=0
 "$wine" "$exe" &
 program=$!
 form=$(xs_window Form1)
-sleep 1 # its first paint
+save_painted "$form" "$xs_dir/form.png" "the window on the small screen"
 import -window root "$shots/small-screen-144.png"
 xs_frame "$form"
 kill "$program"
