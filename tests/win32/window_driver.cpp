@@ -765,16 +765,31 @@ void ShowCommands(const std::wstring& program) {
   }
 }
 
+// The screen's pixels per inch, as the calculator reads them.
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// Checks the window's outer rectangle, its frame included, against the one
+// worked out by hand, and says where it was.
+void ReportFrame(HWND window, const std::wstring& label, RECT expected) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const auto place = [](const RECT& r) {
+    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" with outer size " +
+           std::to_wstring(r.right - r.left) + L" x " + std::to_wstring(r.bottom - r.top);
+  };
+  Report(EqualRect(&frame, &expected) != 0,
+         label + L"the window is at " + place(expected) + L": " + place(frame));
+}
+
 void Layout(const std::wstring& program) {
   TRunning run(program);
   if (!run.Started()) return Report(false, L"layout: Form1 opens");
-  RECT frame{};
-  GetWindowRect(run.form, &frame);
-  Report(frame.left == 218 && frame.top == 192 && frame.right - frame.left == 397 &&
-             frame.bottom - frame.top == 231,
-         L"the window is at 218,192 with outer size 397 x 231: " + std::to_wstring(frame.left) +
-             L"," + std::to_wstring(frame.top) + L" " + std::to_wstring(frame.right - frame.left) +
-             L" x " + std::to_wstring(frame.bottom - frame.top));
+  ReportFrame(run.form, L"", {218, 192, 218 + 397, 192 + 231});
   auto clientOrigin = [&](HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
@@ -857,18 +872,9 @@ void Layout(const std::wstring& program) {
 void HighDensity(const std::wstring& program) {
   TRunning run(program);
   if (!run.Started()) return Report(false, L"120 dpi: Form1 opens");
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = ScreenDpi();
   Report(dpi == 120, L"120 dpi: the screen has " + std::to_wstring(dpi) + L" pixels per inch");
-  RECT frame{};
-  GetWindowRect(run.form, &frame);
-  Report(frame.left == 273 && frame.top == 240 && frame.right - frame.left == 496 &&
-             frame.bottom - frame.top == 289,
-         L"120 dpi: the window is at 273,240 with outer size 496 x 289: " +
-             std::to_wstring(frame.left) + L"," + std::to_wstring(frame.top) + L" " +
-             std::to_wstring(frame.right - frame.left) + L" x " +
-             std::to_wstring(frame.bottom - frame.top));
+  ReportFrame(run.form, L"120 dpi: ", {273, 240, 273 + 496, 240 + 289});
   Report((GetWindowLongW(run.form, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == 0,
          L"120 dpi: no scroll bar shows");
   RECT client{};
@@ -897,21 +903,12 @@ void HighDensity(const std::wstring& program) {
 void SmallScreen(const std::wstring& program) {
   TRunning run(program);
   if (!run.Started()) return Report(false, L"800 x 600 at 144 dpi: Form1 opens");
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = ScreenDpi();
   Report(dpi == 144 && GetSystemMetrics(SM_CXSCREEN) == 800 && GetSystemMetrics(SM_CYSCREEN) == 600,
          L"the screen is " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" x " +
              std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L" at " + std::to_wstring(dpi) +
              L" pixels per inch (800 x 600 at 144 wanted)");
-  RECT frame{};
-  GetWindowRect(run.form, &frame);
-  Report(frame.left == 204 && frame.top == 253 && frame.right - frame.left == 596 &&
-             frame.bottom - frame.top == 347,
-         L"800 x 600 at 144 dpi: the window is at 204,253 with outer size 596 x 347: " +
-             std::to_wstring(frame.left) + L"," + std::to_wstring(frame.top) + L" " +
-             std::to_wstring(frame.right - frame.left) + L" x " +
-             std::to_wstring(frame.bottom - frame.top));
+  ReportFrame(run.form, L"800 x 600 at 144 dpi: ", {204, 253, 204 + 596, 253 + 347});
   PostMessageW(run.form, WM_CLOSE, 0, 0);
   Report(run.ExitCode() == 0, L"800 x 600 at 144 dpi: exit code 0");
 }
