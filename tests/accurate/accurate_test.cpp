@@ -102,6 +102,33 @@ TEST(Accurate, TailsDensityAndCdfAreWithinTwoUlpsThroughBothTails) {
   }
 }
 
+// Answers that lie well away from the midpoint between two doubles are the
+// nearest double on every machine. The larger side once worked in double and
+// the density from x^2 rounded to 64 bits; they rounded these 0.6 to 0.86
+// units away (the density where long double is the x87 format).
+TEST(Accurate, TheLargerSideAndTheFarDensityAreTheNearestDouble) {
+  struct Case {
+    const char* name;
+    double (*answer)(double);
+    double x;
+    Exact exact;
+  };
+  const Case cases[] = {
+      {"sf", accurate::Sf, -0.5126472795593244, ExactSf(-0.5126472795593244)},
+      {"sf", accurate::Sf, -1.0115933593583435, ExactSf(-1.0115933593583435)},
+      {"sf", accurate::Sf, -1.376683197619009, ExactSf(-1.376683197619009)},
+      {"cdf", accurate::Cdf, 0.9701182384926099, ExactSf(-0.9701182384926099)},
+      {"cdf", accurate::Cdf, 1.6954996667145679, ExactSf(-1.6954996667145679)},
+      {"pdf", accurate::Pdf, -36.86129060247879, ExactPdf(Exact(-36.86129060247879))},
+      {"pdf", accurate::Pdf, 37.04181610023065, ExactPdf(Exact(37.04181610023065))},
+      {"pdf", accurate::Pdf, 33.30802314216801, ExactPdf(Exact(33.30802314216801))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.x);
+    EXPECT_LE(UlpsFrom(c.answer(c.x), c.exact), 0.5);
+  }
+}
+
 std::vector<double> Qs() {
   std::vector<double> qs = {std::numeric_limits<double>::denorm_min(),
                             1e-320,

@@ -90,25 +90,19 @@ double UpperQuantile(double tail) {
                              kSqrt2);
 }
 
-// erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, which is
-// 1 - (the tail at -x). Its unit in the last place, 2^-53 or more, is at least
-// twice the tail's, so double work is enough here: Boost's erfc in double is
-// within about one unit of the tail, x / sqrt 2 rounded to double moves the
-// tail by at most phi(x) |x| 2^-52 < 2^-54, and the last rounding is half a
-// unit; well within 2 units of the answer. It spares the long double
-// exponentials that the small tails need, which are most of --accurate's time.
-double LargerSide(double x) {
-  if (std::isinf(x)) return 1;
-  return boost::math::erfc(x * static_cast<double>(kInverseSqrt2High + kInverseSqrt2Low),
-                           Policy()) /
-         2;
-}
+// erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, as 1 -
+// (the tail at -x), rounded to double once. Boost's erfc in double, faster,
+// is within about one unit but not the nearest double (1 in 200 answers) and
+// depends on how the machine evaluates double expressions (contracted into
+// fused multiply-adds on Arm, in x87 registers on 32-bit x86), so that the
+// machines would differ in the last digit.
+long double LargerSide(double x) { return 1 - UpperTail(-x); }
 
 }  // namespace
 
-double Sf(double x) { return x <= 0 ? LargerSide(x) : static_cast<double>(UpperTail(x)); }
+double Sf(double x) { return static_cast<double>(x <= 0 ? LargerSide(x) : UpperTail(x)); }
 
-double Cdf(double x) { return x >= 0 ? LargerSide(-x) : static_cast<double>(UpperTail(-x)); }
+double Cdf(double x) { return static_cast<double>(x >= 0 ? LargerSide(-x) : UpperTail(-x)); }
 
 double TwoSided(double x) { return static_cast<double>(2 * UpperTail(std::fabs(x))); }
 
@@ -117,9 +111,25 @@ double Ppf(double q) { return q < 0.5 ? -UpperQuantile(q) : UpperQuantile(1 - q)
 
 double Isf(double q) { return -Ppf(q); }
 
+// exp(-x^2 / 2) / sqrt(2 pi). x^2 / 2 is carried as an exact part and a small
+// rest: rounded to 64 bits at once, its error of up to 2^-64 x^2 / 2 (2^-54.5
+// at x = 38.5) would be the density's relative error, up to a third of a unit
+// of the double, which rounded 1 answer in 34 for x across [-40, 40] the wrong
+// way where long double is the x87 format. x splits into high, a multiple of
+// 2^-20 with at most 26 significant bits below |x| = 39, and the rest below
+// 2^-21, exact in double; high^2 / 2 is exact in any long double, and the
+// rest's terms are so small that their own rounding does not count. From
+// |x| = 39 on the density lies below half the smallest subnormal: 0.
 double Pdf(double x) {
-  const long double square = static_cast<long double>(x) * x;
-  return static_cast<double>(std::exp(-square / 2) * kInverseSqrt2Pi);
+  constexpr double kDensityUnderflowsFrom = 39;
+  if (std::isnan(x)) return x;
+  if (std::fabs(x) >= kDensityUnderflowsFrom) return 0;
+  const double high = std::ldexp(std::round(std::ldexp(x, 20)), -20);
+  const double rest = x - high;
+  const long double exact = static_cast<long double>(high) * high / 2;
+  const long double small =
+      static_cast<long double>(high) * rest + static_cast<long double>(rest) * rest / 2;
+  return static_cast<double>(std::exp(-exact) * std::exp(-small) * kInverseSqrt2Pi);
 }
 
 // The difference of the two smaller tails, so that nothing near 1 cancels.
