@@ -151,7 +151,7 @@ double UpperQuantile(double tail) {
 
 // erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, as 1 -
 // (the tail at -x), rounded to double once. Boost's erfc in double, faster,
-// is within about one unit but not the nearest double (1 in 200 answers) and
+// is within about one unit but not the nearest double (1 answer in 120) and
 // depends on how the machine evaluates double expressions (contracted into
 // fused multiply-adds on Arm, in x87 registers on 32-bit x86), so that the
 // machines would differ in the last digit.
@@ -184,8 +184,8 @@ double Between(double a, double b) {
   if (!(a < b)) return 0;
   if (a < 0 && b > 0) return static_cast<double>(AreaFromZero(-a) + AreaFromZero(b));
   if (b <= 0) return Between(-b, -a);
-  // Exact where a >= b / 2. Below, b - a > b / 2, and their roundings move
-  // the ends by 2^-64 of b, P by a few 2^-64 of itself.
+  // Both exact where a >= b / 2. Below, b - a > b / 2, and their roundings
+  // move the ends by 2^-64 of b, P by a few 2^-64 of itself.
   const long double middle = (static_cast<long double>(a) + b) / 2;
   const long double half = (static_cast<long double>(b) - a) / 2;
   if (half * std::max(middle, 1.0L) <= kNarrowInterval) {
