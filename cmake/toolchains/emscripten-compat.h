@@ -152,6 +152,15 @@ inline int FixedDouble(double value, int precision, char* out, std::size_t size)
   return length < 0 || static_cast<std::size_t>(length) >= size ? -1 : length;
 }
 
+// value with precision digits after the point in scientific notation, as
+// std::to_chars writes it with chars_format::scientific ("d.ddde+XX", at least
+// two exponent digits): printf's %.*e in musl and glibc, correctly rounded
+// too. Returns the length, or -1 when it does not fit in size bytes.
+inline int ScientificDouble(double value, int precision, char* out, std::size_t size) {
+  const int length = std::snprintf(out, size, "%.*e", precision, value);
+  return length < 0 || static_cast<std::size_t>(length) >= size ? -1 : length;
+}
+
 }  // namespace normcalc_compat
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
@@ -171,13 +180,17 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
   return {first + length, errc()};
 }
 
-// Only the fixed format is provided with a precision: it is the one the
-// project uses.
+// The fixed and scientific formats are provided with a precision: the ones
+// the project uses (the table's decimals, and --digits).
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
-  if (format != chars_format::fixed) return {last, errc::invalid_argument};
+  if (format != chars_format::fixed && format != chars_format::scientific) {
+    return {last, errc::invalid_argument};
+  }
   char text[400];  // 309 integer digits, the point and up to 15 decimals fit
-  const int length = normcalc_compat::FixedDouble(value, precision, text, sizeof text);
+  const int length = format == chars_format::fixed
+                         ? normcalc_compat::FixedDouble(value, precision, text, sizeof text)
+                         : normcalc_compat::ScientificDouble(value, precision, text, sizeof text);
   if (length < 0 || last - first < length) return {last, errc::value_too_large};
   std::memcpy(first, text, static_cast<size_t>(length));
   return {first + length, errc()};

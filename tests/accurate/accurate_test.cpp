@@ -12,6 +12,7 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <vector>
@@ -99,6 +100,33 @@ TEST(Accurate, TailsDensityAndCdfAreWithinTwoUlpsThroughBothTails) {
       EXPECT_LE(UlpsFrom(accurate::TwoSided(x), 2 * ExactSf(std::fabs(x))), kMaxUlps);
       EXPECT_LE(UlpsFrom(accurate::Pdf(x), ExactPdf(Exact(x))), kMaxUlps);
     }
+  }
+}
+
+// Answers that lie well away from the midpoint between two doubles are the
+// nearest double on every machine. The larger side once worked in double and
+// the density from x^2 rounded to 64 bits; they rounded these 0.6 to 0.86
+// units away (the density where long double is the x87 format).
+TEST(Accurate, TheLargerSideAndTheFarDensityAreTheNearestDouble) {
+  struct Case {
+    const char* name;
+    double (*answer)(double);
+    double x;
+    Exact exact;
+  };
+  const Case cases[] = {
+      {"sf", accurate::Sf, -0.5126472795593244, ExactSf(-0.5126472795593244)},
+      {"sf", accurate::Sf, -1.0115933593583435, ExactSf(-1.0115933593583435)},
+      {"sf", accurate::Sf, -1.376683197619009, ExactSf(-1.376683197619009)},
+      {"cdf", accurate::Cdf, 0.9701182384926099, ExactSf(-0.9701182384926099)},
+      {"cdf", accurate::Cdf, 1.6954996667145679, ExactSf(-1.6954996667145679)},
+      {"pdf", accurate::Pdf, -36.86129060247879, ExactPdf(Exact(-36.86129060247879))},
+      {"pdf", accurate::Pdf, 37.04181610023065, ExactPdf(Exact(37.04181610023065))},
+      {"pdf", accurate::Pdf, 33.30802314216801, ExactPdf(Exact(33.30802314216801))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.x);
+    EXPECT_LE(UlpsFrom(c.answer(c.x), c.exact), 0.5);
   }
 }
 
@@ -192,15 +220,43 @@ TEST(Accurate, TheTablesAreaFromZeroHoldsThreeDigitsInsideTheTable) {
   }
 }
 
-TEST(Accurate, BetweenIsTheProbabilityOfTheInterval) {
+// P(a < Z < b) at 50 digits from the form that cancels least: the areas from
+// 0 below 1 (their sum across 0), the tails from 1 on; narrow intervals keep
+// more than 30 of the digits.
+Exact ExactBetween(double a, double b) {
+  if (b <= 0) return ExactBetween(-b, -a);
+  const Exact lower = Exact(a) / kSqrt2;
+  const Exact upper = Exact(b) / kSqrt2;
+  if (a < 1) return (boost::math::erf(upper) - boost::math::erf(lower)) / 2;
+  return (boost::math::erfc(lower) - boost::math::erfc(upper)) / 2;
+}
+
+TEST(Accurate, BetweenIsTheProbabilityOfTheIntervalWideOrNarrow) {
   struct Interval {
     double a, b;
   };
-  const Interval intervals[] = {{-1.96, 1.96}, {-1, 0},  {0, 1},    {2, 3},   {-3, -2},
-                                {6, 7},        {-7, -6}, {-40, 40}, {-1, 38}, {10, 38.4}};
+  std::vector<Interval> intervals = {
+      {-1.96, 1.96}, {-1, 0},         {0, 1},         {2, 3},      {-3, -2},
+      {6, 7},        {-7, -6},        {-40, 40},      {-1, 38},    {10, 38.4},
+      {1e-8, 2e-8},  {-1e-8, 1e-8},   {1, 1 + 1e-13}, {0, 1e-300}, {-2e-300, 1e-300},
+      {38.4, 38.41}, {-38.41, -38.4}, {5, 5.05},      {0.1, 0.6},  {1e-300, 0.5}};
+  // Narrow ones everywhere, and ones beside 0 down to the smallest doubles.
+  std::mt19937_64 random(30);
+  std::uniform_real_distribution<double> position(-40, 40);
+  std::uniform_real_distribution<double> widthExponent(-15, 0.5);
+  std::uniform_real_distribution<double> nearZeroExponent(-300, 0);
+  for (int i = 0; i < 1000; ++i) {
+    const double a = position(random);
+    intervals.push_back({a, a + std::pow(10.0, widthExponent(random))});
+    const double small = std::pow(10.0, nearZeroExponent(random));
+    const double width = small * std::pow(10.0, widthExponent(random));
+    intervals.push_back({small, small + width});
+    intervals.push_back({-small, width - small});
+  }
   for (const Interval& i : intervals) {
-    SCOPED_TRACE(::testing::Message() << i.a << " " << i.b);
-    EXPECT_LE(UlpsFrom(accurate::Between(i.a, i.b), ExactSf(i.a) - ExactSf(i.b)), kMaxUlps);
+    if (!(i.a < i.b)) continue;
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << i.a << " " << i.b);
+    EXPECT_LE(UlpsFrom(accurate::Between(i.a, i.b), ExactBetween(i.a, i.b)), kMaxUlps);
   }
   EXPECT_EQ(accurate::Between(1, 1), 0);
   EXPECT_EQ(accurate::Between(2, 1), 0);

@@ -91,6 +91,26 @@ TEST(CharconvCompat, FixedTextIsTheHostsAtEveryPrecisionTheTableUses) {
   }
 }
 
+// --digits writes every answer through the scientific format, 1 to 17
+// significant digits, of any double.
+TEST(CharconvCompat, ScientificTextIsTheHostsAtEveryPrecisionOfDigits) {
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = i % 2 == 0 ? std::ldexp(static_cast<double>(random() % 4096), -13)
+                                    : std::bit_cast<double>(random());
+    for (int precision = 0; precision <= 16; ++precision) {
+      char host[64];
+      char compat[64];
+      const auto h =
+          std::to_chars(host, host + sizeof host, value, std::chars_format::scientific, precision);
+      const int length = normcalc_compat::ScientificDouble(value, precision, compat, sizeof compat);
+      ASSERT_EQ(std::string_view(compat, static_cast<std::size_t>(length)),
+                std::string_view(host, h.ptr))
+          << std::hex << std::bit_cast<std::uint64_t>(value) << " to " << std::dec << precision;
+    }
+  }
+}
+
 TEST(CharconvCompat, ReadingAgreesWithTheHostOnValueEndAndError) {
   const std::string_view cases[] = {"1",      "-2.5",  "1e400",     "-1e400", "1e-400",  "4e-324",
                                     "2e-324", "inf",   "-Infinity", "nan",    "+1",      " 1",

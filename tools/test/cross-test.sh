@@ -2,7 +2,8 @@
 # Builds the core, normcalc-cli and their tests for other platforms, runs the
 # tests there (ctest), and checks that normcalc-cli prints the same bytes on
 # each platform as on this x86-64 machine for the same 4 x 20000 input lines
-# (and cdf and ppf on two of them, and the z-table).
+# (and cdf and ppf on two of them, the z-table, and the true values of
+# --accurate at the edges where long double and its C library matter).
 #   tools/test/cross-test.sh                       i686, aarch64, Windows and WebAssembly
 #   tools/test/cross-test.sh linux-aarch64 ...     the named presets only
 # i686 runs natively (under qemu-i386 on a kernel without 32-bit support);
@@ -60,6 +61,27 @@ done
 build/asan/cli/normcalc-cli cdf <"$inputs/x2p" >"$inputs/cdf.x86-64" || true
 build/asan/cli/normcalc-cli ppf <"$inputs/p2x" >"$inputs/ppf.x86-64" || true
 build/asan/cli/normcalc-cli table --format csv >"$inputs/table.x86-64"
+
+# The true values (--accurate) with every digit of the double, each beside its
+# input: long double is the x87 format here and on Windows, IEEE quad on Arm
+# and in WebAssembly, with each machine's own exp under Boost. Both tails to
+# where they underflow, the quantiles next to 0 and 1, the density, and
+# intervals. Arguments: the command that starts normcalc-cli.
+true_values() {
+  for command in sf cdf two-sided pdf; do
+    "$@" "$command" --accurate --digits 17 --append --header \
+      -38.6 -38.47 -38 -37.5 -20 -8.3 -1.96 -0.5 -1e-8 0 1e-300 \
+      0.5 1.96 3.2849 6 8.3 20 37.5 38 38.47 38.6
+  done
+  for command in ppf isf; do
+    "$@" "$command" --accurate --digits 17 --append --header \
+      0 4.9e-324 1e-320 2.2250738585072014e-308 1e-300 1e-100 1e-20 1e-10 5.18e-5 \
+      0.025 0.25 0.5 0.75 0.975 0.9999482 0.9999999999 0.99999999999999989 1
+  done
+  "$@" between --accurate --digits 17 --append --header \
+    -1.96 1.96 -40 40 2 3 -3 -2 -7 -6 6 7 10 38.4 -1 38 -38.4 -10 1e-8 2e-8
+}
+true_values build/asan/cli/normcalc-cli >"$inputs/accurate.x86-64" || true
 
 failed=""
 for preset in $presets; do
@@ -124,7 +146,9 @@ for preset in $presets; do
   $emulator "$cli" cdf <"$inputs/x2p" >"$inputs/cdf.$preset" || true
   $emulator "$cli" ppf <"$inputs/p2x" >"$inputs/ppf.$preset" || true
   $emulator "$cli" table --format csv >"$inputs/table.$preset" || true
-  for output in cdf ppf table; do
+  # shellcheck disable=SC2086
+  true_values $emulator "$cli" >"$inputs/accurate.$preset" || true
+  for output in cdf ppf table accurate; do
     if ! cmp -s "$inputs/$output.x86-64" "$inputs/$output.$preset"; then
       echo "$preset: normcalc-cli $output prints other bytes than on x86-64:" >&2
       diff "$inputs/$output.x86-64" "$inputs/$output.$preset" | head -n 10 >&2

@@ -11,6 +11,7 @@
 #define BOOST_MATH_EVALUATION_ERROR_POLICY user_error
 #define BOOST_MATH_ROUNDING_ERROR_POLICY user_error
 
+#include <algorithm>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <cmath>
@@ -83,6 +84,64 @@ long double HalfWidth(double x) {
          static_cast<long double>(x) * kInverseSqrt2Low;
 }
 
+// exp(-x^2 / 2) / sqrt(2 pi) for |x| below kDensityUnderflowsFrom. x^2 / 2
+// is carried as an exact part and a small rest: rounded to 64 bits at once,
+// its error of up to 2^-64 x^2 / 2 (2^-54.5 at x = 38.5) would be the
+// density's relative error, up to a third of a unit of the double, which
+// rounded 1 answer in 34 for x across [-40, 40] the wrong way where long
+// double is the x87 format. x splits into high, a multiple of 2^-20 with at
+// most 26 significant bits, and the rest below 2^-21, exact; high^2 / 2 is
+// exact in any long double, and the rest's terms are so small that their own
+// rounding does not count.
+constexpr long double kDensityUnderflowsFrom = 39;
+
+long double Density(long double x) {
+  const long double high = std::ldexp(std::round(std::ldexp(x, 20)), -20);
+  const long double rest = x - high;
+  return std::exp(-(high * high / 2)) * std::exp(-(high * rest + rest * rest / 2)) *
+         kInverseSqrt2Pi;
+}
+
+// erf(x / sqrt 2) / 2, P(0 < Z < x) for x >= 0, with its relative accuracy
+// near 0, where 0.5 - (the tail at x) would keep only the digits of 0.5 - P
+// that lie above 0.5's last place.
+long double AreaFromZero(double x) {
+  if (std::isinf(x)) return 0.5;
+  return boost::math::erf(HalfWidth(x), Policy()) / 2;
+}
+
+// P(middle - half < Z < middle + half) for middle >= 0 and a narrow interval,
+// half * max(middle, 1) <= kNarrowInterval, where the difference of two tails
+// or two areas would cancel: with 64-bit tails, [1, 1 + 1e-13] kept 23 bits.
+// Integrated as the Taylor series of the density about the middle,
+// 2 half density(middle) (1 + sum over k of He_2k(middle) half^2k / (2k+1)!),
+// He the Hermite polynomials (the density's n-th derivative is (-1)^n He_n
+// times it); within the bound the terms after He_20 lie below 2^-70 of the
+// sum. Outside it the tails' difference loses at most 2 bits from middle = 1
+// on (the tail at b is at most e^-(b^2 - a^2)/2 = e^-(2 middle half) < e^-1/2
+// of the one at a) and at most 5 below, where the interval is wider than 1/2
+// and ends below 2.
+constexpr long double kNarrowInterval = 0.25L;
+
+long double NarrowInterval(long double middle, long double half) {
+  if (middle >= kDensityUnderflowsFrom) return 0;
+  const long double square = half * half;
+  long double sum = 1;
+  long double coefficient = 1;   // half^(n+1) / (n+2)! for the even n + 1
+  long double previous = 1;      // He_(n-1)(middle)
+  long double current = middle;  // He_n(middle)
+  for (int n = 1; n < 20; ++n) {
+    const long double next = middle * current - n * previous;
+    previous = current;
+    current = next;
+    if (n % 2 == 1) {
+      coefficient *= square / ((n + 1) * (n + 2));
+      sum += current * coefficient;
+    }
+  }
+  return 2 * half * Density(middle) * sum;
+}
+
 // erfc_inv(2 t) * sqrt 2 for a tail t in [0, 0.5]: the x whose upper tail is t.
 double UpperQuantile(double tail) {
   if (tail == 0) return std::numeric_limits<double>::infinity();
@@ -90,25 +149,19 @@ double UpperQuantile(double tail) {
                              kSqrt2);
 }
 
-// erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, which is
-// 1 - (the tail at -x). Its unit in the last place, 2^-53 or more, is at least
-// twice the tail's, so double work is enough here: Boost's erfc in double is
-// within about one unit of the tail, x / sqrt 2 rounded to double moves the
-// tail by at most phi(x) |x| 2^-52 < 2^-54, and the last rounding is half a
-// unit; well within 2 units of the answer. It spares the long double
-// exponentials that the small tails need, which are most of --accurate's time.
-double LargerSide(double x) {
-  if (std::isinf(x)) return 1;
-  return boost::math::erfc(x * static_cast<double>(kInverseSqrt2High + kInverseSqrt2Low),
-                           Policy()) /
-         2;
-}
+// erfc(x / sqrt 2) / 2 for x <= 0: the larger side, from 0.5 to 1, as 1 -
+// (the tail at -x), rounded to double once. Boost's erfc in double, faster,
+// is within about one unit but not the nearest double (1 answer in 120) and
+// depends on how the machine evaluates double expressions (contracted into
+// fused multiply-adds on Arm, in x87 registers on 32-bit x86), so that the
+// machines would differ in the last digit.
+long double LargerSide(double x) { return 1 - UpperTail(-x); }
 
 }  // namespace
 
-double Sf(double x) { return x <= 0 ? LargerSide(x) : static_cast<double>(UpperTail(x)); }
+double Sf(double x) { return static_cast<double>(x <= 0 ? LargerSide(x) : UpperTail(x)); }
 
-double Cdf(double x) { return x >= 0 ? LargerSide(-x) : static_cast<double>(UpperTail(-x)); }
+double Cdf(double x) { return static_cast<double>(x >= 0 ? LargerSide(-x) : UpperTail(-x)); }
 
 double TwoSided(double x) { return static_cast<double>(2 * UpperTail(std::fabs(x))); }
 
@@ -118,25 +171,33 @@ double Ppf(double q) { return q < 0.5 ? -UpperQuantile(q) : UpperQuantile(1 - q)
 double Isf(double q) { return -Ppf(q); }
 
 double Pdf(double x) {
-  const long double square = static_cast<long double>(x) * x;
-  return static_cast<double>(std::exp(-square / 2) * kInverseSqrt2Pi);
+  if (std::isnan(x)) return x;
+  if (std::fabs(x) >= kDensityUnderflowsFrom) return 0;
+  return static_cast<double>(Density(x));
 }
 
-// The difference of the two smaller tails, so that nothing near 1 cancels.
+// Across 0 the sum of the two areas from 0, which keeps its relative accuracy
+// however close a and b lie to 0. On one side, by symmetry the positive one,
+// the difference of the two smaller tails, so that nothing near 1 cancels, or
+// the series where the interval is so narrow that the difference would.
 double Between(double a, double b) {
   if (!(a < b)) return 0;
-  if (a >= 0) return static_cast<double>(UpperTail(a) - UpperTail(b));
-  if (b <= 0) return static_cast<double>(UpperTail(-b) - UpperTail(-a));
-  return static_cast<double>(1 - UpperTail(-a) - UpperTail(b));
+  if (a < 0 && b > 0) return static_cast<double>(AreaFromZero(-a) + AreaFromZero(b));
+  if (b <= 0) return Between(-b, -a);
+  // Both exact where a >= b / 2. Below, b - a > b / 2, and their roundings
+  // move the ends by 2^-64 of b, P by a few 2^-64 of itself.
+  const long double middle = (static_cast<long double>(a) + b) / 2;
+  const long double half = (static_cast<long double>(b) - a) / 2;
+  if (half * std::max(middle, 1.0L) <= kNarrowInterval) {
+    return static_cast<double>(NarrowInterval(middle, half));
+  }
+  return static_cast<double>(UpperTail(a) - UpperTail(b));
 }
 
-// erf(x / sqrt 2) / 2 rather than 0.5 - Sf(x): near 0 the difference would
-// keep only the digits of 0.5 - P that lie above 0.5's last place.
 double XToP(double x) {
   if (std::isnan(x)) return x;
   if (!(x > 0)) return 0;
-  if (std::isinf(x)) return 0.5;
-  return static_cast<double>(boost::math::erf(HalfWidth(x), Policy()) / 2);
+  return static_cast<double>(AreaFromZero(x));
 }
 
 // Up to p = 0.25 erf_inv(2 p), whose relative sensitivity to p stays near 1;
