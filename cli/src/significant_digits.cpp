@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace normcalc::cli {
@@ -28,10 +29,18 @@ int WriteSignificant(double value, int digits, char mark,
   // "d.ddde-308": to_chars rounds exactly as printf does. Its digits, without
   // the point and the trailing zeros, and its exponent.
   char scientific[32];
-  const char* const end = std::to_chars(scientific, scientific + sizeof scientific,
-                                        std::fabs(value), std::chars_format::scientific, digits - 1)
-                              .ptr;
+  const std::to_chars_result written =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                    std::chars_format::scientific, digits - 1);
+  const char* const end = written.ptr;
   const char* const exponentMark = std::find(static_cast<const char*>(scientific), end, 'e');
+  // Thirty-two characters hold every double at 17 digits; a C++ library that
+  // fails here, or writes no exponent, has to fail the answer rather than let
+  // whatever the buffer held be printed as its digits.
+  if (written.ec != std::errc() || exponentMark == end || exponentMark - scientific > digits + 1) {
+    throw Exception("cannot write the answer with " + std::to_string(digits) +
+                    " significant digits: the C++ library's to_chars failed");
+  }
   char digitString[kMaxSignificantDigits];
   int count = 0;
   for (const char* p = scientific; p != exponentMark; ++p) {
