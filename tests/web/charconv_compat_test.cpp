@@ -25,6 +25,22 @@ std::string Compat(double value) {
   return {text, static_cast<std::size_t>(normcalc_compat::ShortestDouble(value, text))};
 }
 
+// value in format with precision digits after the point, by this machine's
+// library and by the stand-in (its -1 for "does not fit" shown as such).
+std::string HostWithPrecision(double value, std::chars_format format, int precision) {
+  char text[64];
+  return {text, std::to_chars(text, text + sizeof text, value, format, precision).ptr};
+}
+
+std::string CompatWithPrecision(double value, std::chars_format format, int precision) {
+  char text[64];
+  const int length = format == std::chars_format::fixed
+                         ? normcalc_compat::FixedDouble(value, precision, text, sizeof text)
+                         : normcalc_compat::ScientificDouble(value, precision, text, sizeof text);
+  if (length < 0) return "(does not fit)";
+  return {text, static_cast<std::size_t>(length)};
+}
+
 TEST(CharconvCompat, ShortestTextIsTheHostsForTellingValues) {
   const double cases[] = {0.0,
                           -0.0,
@@ -79,13 +95,8 @@ TEST(CharconvCompat, FixedTextIsTheHostsAtEveryPrecisionTheTableUses) {
     const double value = i % 2 == 0 ? std::ldexp(static_cast<double>(random() % 4096), -13)
                                     : std::bit_cast<double>(random() >> 12 | 0x3FC0000000000000);
     for (int precision = 1; precision <= 15; ++precision) {
-      char host[64];
-      char compat[64];
-      const auto h =
-          std::to_chars(host, host + sizeof host, value, std::chars_format::fixed, precision);
-      const int length = normcalc_compat::FixedDouble(value, precision, compat, sizeof compat);
-      ASSERT_EQ(std::string_view(compat, static_cast<std::size_t>(length)),
-                std::string_view(host, h.ptr))
+      ASSERT_EQ(CompatWithPrecision(value, std::chars_format::fixed, precision),
+                HostWithPrecision(value, std::chars_format::fixed, precision))
           << value << " to " << precision;
     }
   }
@@ -99,13 +110,8 @@ TEST(CharconvCompat, ScientificTextIsTheHostsAtEveryPrecisionOfDigits) {
     const double value = i % 2 == 0 ? std::ldexp(static_cast<double>(random() % 4096), -13)
                                     : std::bit_cast<double>(random());
     for (int precision = 0; precision <= 16; ++precision) {
-      char host[64];
-      char compat[64];
-      const auto h =
-          std::to_chars(host, host + sizeof host, value, std::chars_format::scientific, precision);
-      const int length = normcalc_compat::ScientificDouble(value, precision, compat, sizeof compat);
-      ASSERT_EQ(std::string_view(compat, static_cast<std::size_t>(length)),
-                std::string_view(host, h.ptr))
+      ASSERT_EQ(CompatWithPrecision(value, std::chars_format::scientific, precision),
+                HostWithPrecision(value, std::chars_format::scientific, precision))
           << std::hex << std::bit_cast<std::uint64_t>(value) << " to " << std::dec << precision;
     }
   }
