@@ -5,10 +5,13 @@
 #  - The error box belongs to the calculator: minimized with it, brought back
 #    in front of it by whatever activates the calculator, and afterwards the
 #    keyboard is where it was.
+#  - The arrow keys in MODE, row by row from the table every window's test
+#    reads.
 #   desktop_test.sh path/to/normcalc
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+arrow_keys=$here/../support/mode_arrow_keys.tsv
 . "$here/xsession.sh"
 xs_start
 xs_start_accessibility
@@ -93,4 +96,28 @@ ROWS
 xdotool key Return
 xs_wait_for "the box to close" no_error_box
 stop Tab
+
+# --- The arrow keys in MODE ---------------------------------------------------
+# Each row: the item selected by a click, the key, the item the key selects
+# (and gives the focus to).
+items=("X→P" "P→X")
+start
+rows=0
+while IFS=$'\t' read -r before key after; do
+  case $before in '#'* | '') continue ;; esac
+  read -r x y <<<"$(probe centre "radio button" "${items[before]}")"
+  xdotool mousemove "$x" "$y" click 1
+  probe checked "${items[before]}" >/dev/null
+  probe focus "radio button" "${items[before]}" >/dev/null
+  xdotool key "$key"
+  probe checked "${items[after]}" >/dev/null
+  probe focus "radio button" "${items[after]}" >/dev/null
+  echo "ok: $key on ${items[before]} selects ${items[after]}"
+  rows=$((rows + 1))
+done <"$arrow_keys"
+[ "$rows" -gt 0 ] || xs_fail "no rows in $arrow_keys"
+# Tab leaves the group for the X box, whichever item it is on.
+xdotool key Tab
+probe focus text "X="
+stop shift+Tab shift+Tab
 
