@@ -7,7 +7,10 @@
 #    keyboard is where it was.
 #  - The arrow keys in MODE, row by row from the table every window's test
 #    reads.
+#  - Tab through the answer box leaves it showing the number's leading digits.
 #   desktop_test.sh path/to/normcalc
+# With NORMCALC_SCREENSHOTS set to a folder, the window is saved there with
+# the focus in the answer box and after Tab has left it.
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -121,3 +124,35 @@ xdotool key Tab
 probe focus text "X="
 stop shift+Tab shift+Tab
 
+# --- Tab through the answer box -----------------------------------------------
+# The answer is longer than the box. Written by EXECUTE, the box shows its
+# leading digits; entered by Tab it is selected whole, and after Tab has left
+# it it shows the same leading digits as before, not the end of the number.
+start
+answer=0.475001646084327
+xdotool key Tab Tab
+xdotool type --delay 20 1.96
+xdotool key Tab Tab Return            # EXECUTE
+probe text "P=" "$answer"
+probe focus "push button" EXECUTE
+read -r bx by bw bh <<<"$(probe extents text "P=")"
+crop_answer_box() { import -window root -crop "${bw}x${bh}+$bx+$by" +repage "$1"; }
+crop_answer_box "$xs_dir/written.png"
+shows_as_written() {
+  crop_answer_box "$xs_dir/now.png"
+  compare -metric AE "$xs_dir/written.png" "$xs_dir/now.png" null: 2>/dev/null
+}
+
+xdotool key Tab Tab Tab Tab           # EXIT, MODE, the X box, the answer box
+probe focus text "P="
+xdotool key ctrl+c
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+xs_wait_for "the whole answer to be selected" clipboard_is "$answer"
+echo "ok: Tab into the answer box selects all of $answer"
+[ -n "${NORMCALC_SCREENSHOTS:-}" ] && import -window "$window" "$NORMCALC_SCREENSHOTS/tab-into-answer.png"
+xdotool key Tab
+probe focus "push button" EXECUTE
+xs_wait_for "the answer box to show the leading digits again" shows_as_written
+[ -n "${NORMCALC_SCREENSHOTS:-}" ] && import -window "$window" "$NORMCALC_SCREENSHOTS/tab-past-answer.png"
+echo "ok: after Tab through it, the answer box shows what EXECUTE wrote"
+stop Tab
