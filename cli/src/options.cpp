@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -152,7 +153,8 @@ class OptionsParser::CommandLine {
           throw UsageError("unknown command " + QuoteForMessage(*word) + "; the commands are " +
                            CommandList());
         }
-        CheckOptionValues(*word, std::next(word), args);
+        const std::string commandName = *word;  // args are rebuilt
+        CheckOptionValues(commandName, args, static_cast<std::size_t>(word - args.begin()) + 1);
         break;
       }
       if (*word != "-h" && *word != "--help" && *word != "--version") {
@@ -198,23 +200,32 @@ class OptionsParser::CommandLine {
   // without its value (at the end, or before another option, which the parser
   // would take for the value), a flag given a value (which it would read as
   // true or false), and "--name=" with nothing after it (whose value it would
-  // take from the next word). The last is made a value that is empty.
-  void CheckOptionValues(const std::string& commandName, std::vector<std::string>::iterator from,
-                         std::vector<std::string>& args) const {
+  // take from the next word). The last is made a value that is empty. The
+  // words are copied into a new list as they are checked, in one pass: an
+  // empty value inserted in place moved every word after it, which made a
+  // command line of many "--na=" take time in the square of its length.
+  void CheckOptionValues(const std::string& commandName, std::vector<std::string>& args,
+                         std::size_t from) const {
     const CLI::App& command = *app_.get_subcommand(commandName);
-    for (auto word = from; word != args.end(); ++word) {
-      if (word->size() <= kLongOptionPrefix.size() || !word->starts_with(kLongOptionPrefix)) {
+    std::vector<std::string> checked;
+    checked.reserve(args.size());
+    std::move(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(from),
+              std::back_inserter(checked));
+    for (auto word = args.begin() + static_cast<std::ptrdiff_t>(from); word != args.end(); ++word) {
+      checked.push_back(std::move(*word));
+      const std::string& given = checked.back();
+      if (given.size() <= kLongOptionPrefix.size() || !given.starts_with(kLongOptionPrefix)) {
         continue;
       }
-      const std::size_t equals = word->find('=');
-      const std::string name = word->substr(0, equals);
+      const std::size_t equals = given.find('=');
+      const std::string name = given.substr(0, equals);
       const CLI::Option* option = command.get_option_no_throw(name);
       if (option == nullptr) continue;  // an unknown option: TakeTexts says so
       const bool flag = option->get_expected_max() == 0;
       if (flag) {
         if (equals == std::string::npos) continue;
         throw UsageError(
-            name + " takes no value, but was given " + QuoteForMessage(word->substr(equals + 1)),
+            name + " takes no value, but was given " + QuoteForMessage(given.substr(equals + 1)),
             commandName);
       }
       const std::string form = name + " " + option->get_type_name();
@@ -229,11 +240,13 @@ class OptionsParser::CommandLine {
                            commandName);
         }
         word = value;
-      } else if (equals + 1 == word->size()) {
-        word->pop_back();
-        word = args.insert(std::next(word), std::string());
+        checked.push_back(std::move(*value));
+      } else if (equals + 1 == given.size()) {
+        checked.back().pop_back();
+        checked.emplace_back();
       }
     }
+    args = std::move(checked);
   }
 
   bool IsCommand(const std::string& word) const {
