@@ -28,9 +28,9 @@ constexpr std::size_t kMaxField = std::size_t{1} << 30;
 // a sign, an exponent mark), nor as a field or line boundary (a blank or a
 // control character), nor start a multi-byte character.
 std::string RefusedMarkReason(unsigned char byte) {
-  if (byte >= '0' && byte <= '9') return "a digit would read as part of the number";
-  if (byte == '+' || byte == '-') return "a sign would read as part of the number";
-  if (byte == 'E' || byte == 'e') return "an exponent mark would read as part of the number";
+  if (byte != '.') {
+    if (std::string reason = PartOfNumberReason(byte); !reason.empty()) return reason;
+  }
   if (byte == ' ' || byte == '\t') return "a blank would split the number";
   if (byte < 0x20 || byte == 0x7F) return "a control character would break the line";
   if (byte >= 0x80) return "it is not a single ASCII character";
@@ -53,6 +53,17 @@ const CLI::Validator kDelimiterCheck(
       if (value.size() != 1) return "takes one character (one byte), not " + QuoteForMessage(value);
       if (value[0] == '\n' || value[0] == '\r') {
         return "a line feed or carriage return ends the line; it cannot separate fields";
+      }
+      // The fields hold numbers, and the answer appended is one: a delimiter
+      // that occurs in number text ("E" in 3.98892280401339E-10) would split
+      // it. The decimal mark is checked once the command is known.
+      const auto byte = static_cast<unsigned char>(value[0]);
+      if (const std::string reason = PartOfNumberReason(byte); !reason.empty()) {
+        return QuoteForMessage(value) + " cannot separate fields: " + reason;
+      }
+      if (byte == '"') {
+        return QuoteForMessage(value) +
+               " cannot separate fields: a double quote encloses a field that holds the delimiter";
       }
       return {};
     },
@@ -334,8 +345,9 @@ class OptionsParser::CommandLine {
     sub.add_option("--na", parsed_.options.notANumber,
                    "the answer written for a text that is not a number (empty, NA, NaN or "
                    "anything that is not wholly one number) and for a probability outside "
-                   "[0, 1] (default: NA)")
+                   "[0, 1] (default: NA); no control characters")
         ->type_name("TEXT")
+        ->check(AnswerTextCheck())
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
@@ -357,7 +369,8 @@ class OptionsParser::CommandLine {
         ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_option("--delimiter", parsed_.delimiterText,
-                   "the character that separates fields (default: tab)")
+                   "the character that separates fields (default: tab); not a digit, sign, "
+                   "point, E, e or double quote")
         ->type_name("C")
         ->check(kDelimiterCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -372,9 +385,8 @@ class OptionsParser::CommandLine {
         ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_flag("--append", parsed_.options.append,
-                 statistics ? "write the whole input line, the delimiter and the answer, in "
-                              "double quotes when it holds the delimiter"
-                            : "write the whole input line, the delimiter and the answer");
+                 "write the whole input line, the delimiter and the answer, in double quotes "
+                 "as CSV writes it when it holds the delimiter or a quote");
     sub.add_flag("--header", parsed_.options.header,
                  "pass the first line through as the titles, with the command's name as the "
                  "answer's title; with TEXT arguments, write such a line first");
