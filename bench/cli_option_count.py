@@ -6,9 +6,10 @@ Each program gets --count copies of an option and reads an empty standard input:
   normcalc-cli cdf --na=  ... the empty value that the checker makes a word of its own
                               (once inserted into the middle of the list of words, which
                               made 140,000 of them take 24 s);
-  normcalc-cli cdf --na x ... the same count of options with a value in the next word,
-                              which the checker only walks past: the peer that shows what
-                              the parser itself costs;
+  normcalc-cli cdf --na=x ... the same count of options, each with a value that the
+                              checker only walks past: the peer that shows what the parser
+                              itself costs (with the value as a word of its own, 10^5 of
+                              them pass the kernel's limit on a command line's size);
   true --na= ...              the same words given to a program that reads none of them:
                               the floor, starting a process with this many arguments.
 
@@ -53,10 +54,10 @@ def main():
     args = parser.parse_args()
 
     empty = ["--na="] * args.count
-    spaced = ["--na", "x"] * args.count
+    valued = ["--na=x"] * args.count
     programs = [
         ("normcalc-cli cdf --na= ...", [args.cli, "cdf", *empty]),
-        ("normcalc-cli cdf --na x ...", [args.cli, "cdf", *spaced]),
+        ("normcalc-cli cdf --na=x ...", [args.cli, "cdf", *valued]),
         ("true --na= ...", [shutil.which("true") or "/bin/true", "cdf", *empty]),
     ]
     best = {name: (float("inf"), float("inf")) for name, _ in programs}
@@ -71,13 +72,14 @@ def main():
         wall, cpu = best[name]
         print(f"  {name:30s} {wall:8.3f} {cpu:8.3f}")
     tool = best["normcalc-cli cdf --na= ..."]
-    peer = best["normcalc-cli cdf --na x ..."]
+    peer = best["normcalc-cli cdf --na=x ..."]
     floor = best["true --na= ..."]
     for column, label in ((0, "wall"), (1, "CPU")):
         print(f"--na= by {label} time: {tool[column]:.3f} s (goal under {GOAL_SECONDS:g} s), "
-              f"{tool[column] / max(peer[column], 1e-9):5.2f}x '--na x', "
+              f"{tool[column] / max(peer[column], 1e-9):5.2f}x '--na=x', "
               f"{tool[column] / max(floor[column], 1e-9):5.1f}x true")
-    print("goal met" if tool[0] < GOAL_SECONDS else "goal missed")
+    # By CPU time: on a shared machine the wall time also counts the waits for a core.
+    print("goal met" if tool[1] < GOAL_SECONDS else "goal missed", "(by CPU time)")
 
 
 if __name__ == "__main__":
