@@ -60,4 +60,36 @@ CLI::Validator OneOfCheck(std::initializer_list<const char*> words) {
       "");
 }
 
+std::string PartOfNumberReason(unsigned char byte) {
+  if (byte >= '0' && byte <= '9') return "a digit would read as part of the number";
+  if (byte == '+' || byte == '-') return "a sign would read as part of the number";
+  if (byte == 'E' || byte == 'e') return "an exponent mark would read as part of the number";
+  if (byte == '.') return "a point would read as part of the number";
+  return {};
+}
+
+// C0 and DEL as bytes, C1 as the two bytes of its UTF-8 form (U+0080 to
+// U+009F), which a terminal obeys as it obeys ESC.
+CLI::Validator AnswerTextCheck() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          const auto byte = static_cast<unsigned char>(value[i]);
+          const bool c1 = byte == 0xC2 && i + 1 < value.size() &&
+                          static_cast<unsigned char>(value[i + 1]) < 0xA0 &&
+                          static_cast<unsigned char>(value[i + 1]) >= 0x80;
+          if (byte >= 0x20 && byte != 0x7F && !c1) continue;
+          const char* const what = byte == '\n'   ? "a line feed would end the answer's line"
+                                   : byte == '\r' ? "a carriage return would end the answer's line"
+                                   : byte == '\t' ? "a tab would split the answer's field"
+                                                  : "a control character would reach the terminal "
+                                                    "as a command";
+          return "takes a text without control characters, not " + QuoteForMessage(value) + ": " +
+                 what;
+        }
+        return {};
+      },
+      "");
+}
+
 }  // namespace normcalc::cli

@@ -27,4 +27,12 @@ CLI::Validator FiniteNumberCheck(bool positive);
 // One of the words given.
 CLI::Validator OneOfCheck(std::initializer_list<const char*> words);
 
+// Why byte cannot stand beside number text without reading as part of it (a
+// digit, a sign, an exponent mark or the point), or nothing when it can.
+std::string PartOfNumberReason(unsigned char byte);
+
+// A text the tool writes as an answer (--na): no control character, which
+// would end its line, break its field or reach the terminal as a command.
+CLI::Validator AnswerTextCheck();
+
 }  // namespace normcalc::cli
