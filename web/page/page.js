@@ -278,7 +278,7 @@
         : `No number starts the text ${quoted(text)}, so it was read as ${meaning.read}.`);
     } else if (meaning.ignored !== "") {
       let line = `Read as ${meaning.read}; the rest, ${quoted(meaning.ignored)}, was ignored.`;
-      if (/^,[0-9]/.test(meaning.ignored)) line += " The calculator's decimal point is “.” in every language.";
+      if (/^,[0-9]/.test(meaning.ignored) && calculator.decimalMark() === ".") line += " The calculator's decimal point is “.”.";
       note(line);
     }
     if (meaning.toP && meaning.side > 0) {
