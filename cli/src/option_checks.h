@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace normcalc::cli {
 
@@ -26,5 +27,9 @@ CLI::Validator FiniteNumberCheck(bool positive);
 
 // One of the words given.
 CLI::Validator OneOfCheck(std::initializer_list<const char*> words);
+
+// The words that a OneOfCheck on option takes, in their order; none when it
+// has no such check. The shell completion offers them as the option's values.
+std::vector<std::string> OneOfWords(CLI::Option& option);
 
 }  // namespace normcalc::cli
