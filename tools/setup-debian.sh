@@ -13,6 +13,9 @@ test_packages="xvfb xauth openbox xdotool x11-utils locales
   xclip wmctrl x11-apps x11-xserver-utils xfonts-base imagemagick
   dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
 
+# The shells whose completion of normcalc-cli the tests drive.
+test_packages="$test_packages bash-completion zsh fish"
+
 # The fuzz targets, valgrind, and the cross builds with the emulators that run them.
 test_packages="$test_packages clang libclang-rt-14-dev valgrind googletest g++-aarch64-linux-gnu
   qemu-user-static g++-mingw-w64-x86-64-posix wine64 lib32stdc++-12-dev lib32gcc-12-dev
