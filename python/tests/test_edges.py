@@ -195,6 +195,15 @@ def test_the_examples_in_the_documentation_hold():
         assert ">>> " in getattr(normcalc, name).__doc__, name
 
 
+def test_the_examples_in_the_user_guide_and_the_readme_hold():
+    import pathlib
+    top = pathlib.Path(__file__).resolve().parents[2]
+    for document in ("docs/user-guide.md", "README.md"):
+        failed, tried = doctest.testfile(str(top / document), module_relative=False,
+                                         optionflags=doctest.NORMALIZE_WHITESPACE)
+        assert tried > 0 and failed == 0, document
+
+
 def test_help_shows_signature_sections_and_example():
     text = pydoc.render_doc(normcalc.sf, renderer=pydoc.plaintext)
     assert "sf(x, loc=0.0, scale=1.0, *, table=False)" in text
