@@ -24,6 +24,13 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
   return TRUE;
 }
 
+// A changed extended style takes effect with a frame change.
+void SetExtendedStyle(HWND window, LONG_PTR style) {
+  SetWindowLongPtrW(window, GWL_EXSTYLE, style);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 }  // namespace
 
 int StartupShowCommand() {
@@ -174,7 +181,13 @@ void TApplication::ReportError(const Exception& error) {
   std::erase(disabled, owner);
   for (HWND window : disabled) EnableWindow(window, FALSE);
 
+  // Under X the form, owned and so without a taskbar entry, is passed over when
+  // the window manager picks the window to focus as the box goes; marked as a
+  // taskbar window while the box is open it is picked, not another program.
+  const LONG_PTR ownerStyle = GetWindowLongPtrW(owner, GWL_EXSTYLE);
+  SetExtendedStyle(owner, ownerStyle | WS_EX_APPWINDOW);
   MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  if (IsWindow(owner)) SetExtendedStyle(owner, ownerStyle);
 
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);

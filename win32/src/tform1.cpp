@@ -301,7 +301,20 @@ bool TForm1::PreTranslateMessage(MSG& message) {
     }
   }
   // Tab, Shift+Tab, the arrow keys in the radio group and Space on a button.
-  return IsDialogMessageW(handle_, &message) != FALSE;
+  const HWND before = GetFocus();
+  if (!IsDialogMessageW(handle_, &message)) return false;
+  const HWND focus = GetFocus();
+  if (focus != before && (focus == Edit1 || focus == Edit2)) ShowStartOf(focus);
+  return true;
+}
+
+void TForm1::ShowStartOf(HWND edit) {
+  // Entered by the keyboard, a box has all its text selected with the caret
+  // at the end, scrolled so that a long number shows its last digits, which
+  // read as another number. The same selection with the caret at the start
+  // shows the leading digits.
+  Edit_SetSel(edit, GetWindowTextLengthW(edit), 0);
+  Edit_ScrollCaret(edit);
 }
 
 int TForm1::ItemIndex() const {
