@@ -181,13 +181,13 @@ void TApplication::ReportError(const Exception& error) {
   std::erase(disabled, owner);
   for (HWND window : disabled) EnableWindow(window, FALSE);
 
-  // Under X the form, owned and so without a taskbar entry, is passed over when
-  // the window manager picks the window to focus as the box goes; marked as a
-  // taskbar window while the box is open it is picked, not another program.
-  const LONG_PTR ownerStyle = GetWindowLongPtrW(owner, GWL_EXSTYLE);
-  SetExtendedStyle(owner, ownerStyle | WS_EX_APPWINDOW);
+  // An X window manager passes over a window without a taskbar entry, as the owned form is, when
+  // it picks the next to focus as the box goes: marked so (until ReleaseTaskbarMark), it is picked.
+  if (GetWindow(owner, GW_OWNER) != nullptr) {
+    const LONG_PTR style = GetWindowLongPtrW(owner, GWL_EXSTYLE);
+    if ((style & WS_EX_APPWINDOW) == 0) SetExtendedStyle(owner, style | WS_EX_APPWINDOW);
+  }
   MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-  if (IsWindow(owner)) SetExtendedStyle(owner, ownerStyle);
 
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
@@ -196,6 +196,13 @@ void TApplication::ReportError(const Exception& error) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (previouslyActive != nullptr && IsWindow(previouslyActive)) {
     SetForegroundWindow(previouslyActive);
+  }
+}
+
+void TApplication::ReleaseTaskbarMark(HWND form) {
+  const LONG_PTR style = GetWindowLongPtrW(form, GWL_EXSTYLE);
+  if (GetWindow(form, GW_OWNER) != nullptr && (style & WS_EX_APPWINDOW) != 0) {
+    SetExtendedStyle(form, style & ~WS_EX_APPWINDOW);
   }
 }
 

@@ -434,11 +434,14 @@ void TForm1::OnClose(HWND) {
   application_.RequestQuit();
 }
 
-void TForm1::OnActivate(HWND, UINT state, HWND, BOOL minimized) {
+void TForm1::OnActivate(HWND, UINT state, HWND other, BOOL minimized) {
   const HWND focus = GetFocus();
   const bool onControl = focus != nullptr && IsChild(handle_, focus);
   if (state == WA_INACTIVE) {
     if (onControl) focused_ = focus;
+    if (other == nullptr || GetWindow(other, GW_OWNER) != handle_) {
+      application_.ReleaseTaskbarMark(handle_);
+    }
     return;
   }
   // An activation that finds the focus already on a control leaves it there:
