@@ -7,6 +7,8 @@
 // activation (all by default), dpi120 (only by name, with the screen at 120
 // pixels per inch) and small144 (only by name, on an 800 x 600 screen at 144).
 // Prints one line per check; the exit code is the number of failed checks.
+//   window_driver.exe --read notepad|edit1|edit2|mode
+// prints what that box shows (see Read), for the tests that drive through X.
 #include <windows.h>
 
 #include <algorithm>
@@ -943,11 +945,81 @@ void Title(const std::wstring& program, const std::wstring& scratch) {
   }
 }
 
+// The MODE group as "--read mode" prints it: the selected item's index (-1
+// for none), then the centre of each item on the screen, tab-separated, for a
+// click through X.
+int ReadMode() {
+  const HWND form = FindWindowW(L"TForm1", L"Form1");
+  const HWND items[] = {
+      form != nullptr ? FindWindowExW(form, nullptr, L"Button", L"X\u2192P") : nullptr,
+      form != nullptr ? FindWindowExW(form, nullptr, L"Button", L"P\u2192X") : nullptr};
+  if (items[0] == nullptr || items[1] == nullptr) {
+    std::fprintf(stderr, "window_driver --read: no MODE group\n");
+    return 1;
+  }
+  int selected = -1;
+  for (int i = 0; i < 2; ++i) {
+    if (SendMessageW(items[i], BM_GETCHECK, 0, 0) == BST_CHECKED) selected = i;
+  }
+  std::printf("%d", selected);
+  for (HWND item : items) {
+    RECT rect{};
+    GetWindowRect(item, &rect);
+    std::printf("\t%ld\t%ld", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  std::printf("\n");
+  return 0;
+}
+
+// For the tests that drive the windows through the X server: prints what a
+// box shows, which X cannot read. "notepad" prints the text of Notepad's page;
+// "edit1" or "edit2" prints the calculator's box as its text, the selection's
+// start and end and the index of its first visible character, tab-separated;
+// "mode" prints the MODE group (ReadMode).
+int Read(const std::wstring& what) {
+  HWND box = nullptr;
+  if (what == L"notepad") {
+    const HWND notepad = FindWindowW(L"Notepad", nullptr);
+    box = notepad != nullptr ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+  } else if (what == L"edit1" || what == L"edit2") {
+    const HWND form = FindWindowW(L"TForm1", L"Form1");
+    box = form != nullptr ? FindWindowExW(form, nullptr, L"Edit", nullptr) : nullptr;
+    if (box != nullptr && what == L"edit2") box = FindWindowExW(form, box, L"Edit", nullptr);
+  } else if (what == L"mode") {
+    return ReadMode();
+  } else {
+    std::fprintf(stderr, "window_driver --read: notepad, edit1, edit2 or mode\n");
+    return 2;
+  }
+  if (box == nullptr) {
+    std::fprintf(stderr, "window_driver --read: no %s\n", Utf8(what).c_str());
+    return 1;
+  }
+  std::printf("%s", Utf8(Text(box)).c_str());
+  if (what != L"notepad") {
+    // Sent with no pointers, EM_GETSEL answers with both ends packed, which
+    // crosses processes; a single-line box answers EM_GETFIRSTVISIBLELINE
+    // with its first visible character.
+    const auto selection = static_cast<DWORD>(SendMessageW(box, EM_GETSEL, 0, 0));
+    const auto first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    std::printf("\t%u\t%u\t%lld", LOWORD(selection), HIWORD(selection),
+                static_cast<long long>(first));
+  }
+  std::printf("\n");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Windows' coordinates as the program itself has them, whatever the
+  // screen's density.
+  SetProcessDPIAware();
+  if (argc == 3 && std::wstring(argv[1]) == L"--read") return Read(argv[2]);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_driver normcalc.exe scratch-folder [group...]\n");
+    std::fprintf(stderr,
+                 "usage: window_driver normcalc.exe scratch-folder [group...]\n"
+                 "       window_driver --read notepad|edit1|edit2|mode\n");
     return 2;
   }
   const std::wstring program = argv[1];
@@ -959,9 +1031,6 @@ int wmain(int argc, wchar_t** argv) {
   auto run = [&](const wchar_t* group, const std::function<void()>& cases) {
     if (chosen.empty() || named(group)) cases();
   };
-  // Windows' coordinates as the program itself has them, whatever the
-  // screen's density.
-  SetProcessDPIAware();
   // The expected texts are written with ".": undo what an interrupted run of
   // the decimal-mark cases may have left in the user's settings.
   SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L".");

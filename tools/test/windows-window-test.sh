@@ -9,6 +9,8 @@
 #     drives it as a user would, over its table of cases, then starts it on
 #     a screen of 120 pixels per inch, where the whole window must be the
 #     96-dpi one scaled;
+#     then the groups of tests/win32/x_input_test.sh drive it with keys and
+#     clicks through the X server, with Notepad open beside it;
 #  4. the window manager's close request (openbox, as a user's click on the
 #     close box gives it) ends the program with exit code 0, and an open
 #     error box stays in front of the calculator when the user clicks it;
@@ -23,6 +25,8 @@
 # step; the first run creates the prefix, which takes the longest.
 #   tools/test/windows-window-test.sh            everything
 #   tools/test/windows-window-test.sh keyboard   only the driver's named groups
+#   tools/test/windows-window-test.sh xinput [group...]
+#                                    only the groups through X (x_input_test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -75,12 +79,22 @@ screen_dpi() {
   fi
 }
 screen_dpi default
+
+# --- Keys and clicks through the X server ------------------------------------
+. tests/win32/x_input_test.sh
+if [ "${1:-}" = xinput ]; then
+  shift
+  xi_run "$@"
+  exit 0
+fi
+
 scratch=$build/driver-scratch
 rm -rf "$scratch" && mkdir -p "$scratch"
 "$wine" "$build/tests/win32/window_driver.exe" "$(ws_windows_path "$exe")" \
   "$(ws_windows_path "$scratch")" "$@" || fail "the window driver found faults (lines FAIL above)"
-driven=$(seconds)
 [ $# -eq 0 ] || exit 0
+xi_run
+driven=$(seconds)
 
 # --- A denser screen -----------------------------------------------------------
 # 120 pixels per inch (125 %), which wine reads as a program starts.

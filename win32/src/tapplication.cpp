@@ -24,6 +24,13 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
   return TRUE;
 }
 
+// A changed extended style takes effect with a frame change.
+void SetExtendedStyle(HWND window, LONG_PTR style) {
+  SetWindowLongPtrW(window, GWL_EXSTYLE, style);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 }  // namespace
 
 int StartupShowCommand() {
@@ -174,6 +181,12 @@ void TApplication::ReportError(const Exception& error) {
   std::erase(disabled, owner);
   for (HWND window : disabled) EnableWindow(window, FALSE);
 
+  // An X window manager passes over a window without a taskbar entry, as the owned form is, when
+  // it picks the next to focus as the box goes: marked so (until ReleaseTaskbarMark), it is picked.
+  if (GetWindow(owner, GW_OWNER) != nullptr) {
+    const LONG_PTR style = GetWindowLongPtrW(owner, GWL_EXSTYLE);
+    if ((style & WS_EX_APPWINDOW) == 0) SetExtendedStyle(owner, style | WS_EX_APPWINDOW);
+  }
   MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 
   for (HWND window : disabled) {
@@ -183,6 +196,13 @@ void TApplication::ReportError(const Exception& error) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (previouslyActive != nullptr && IsWindow(previouslyActive)) {
     SetForegroundWindow(previouslyActive);
+  }
+}
+
+void TApplication::ReleaseTaskbarMark(HWND form) {
+  const LONG_PTR style = GetWindowLongPtrW(form, GWL_EXSTYLE);
+  if (GetWindow(form, GW_OWNER) != nullptr && (style & WS_EX_APPWINDOW) != 0) {
+    SetExtendedStyle(form, style & ~WS_EX_APPWINDOW);
   }
 }
 

@@ -60,6 +60,11 @@ class TApplication final {
   // the stop icon and one OK, modal for every window of the program.
   void ReportError(const Exception& error);
 
+  // Takes away the taskbar mark that an error box put on its owner, a form,
+  // for the window manager's sake; called when the form loses the activation
+  // to anything but its own box.
+  void ReleaseTaskbarMark(HWND form);
+
   // Minimizing any form minimizes the whole application to its taskbar
   // button; restoring shows the main form again.
   void Minimize();

@@ -301,7 +301,20 @@ bool TForm1::PreTranslateMessage(MSG& message) {
     }
   }
   // Tab, Shift+Tab, the arrow keys in the radio group and Space on a button.
-  return IsDialogMessageW(handle_, &message) != FALSE;
+  const HWND before = GetFocus();
+  if (!IsDialogMessageW(handle_, &message)) return false;
+  const HWND focus = GetFocus();
+  if (focus != before && (focus == Edit1 || focus == Edit2)) ShowStartOf(focus);
+  return true;
+}
+
+void TForm1::ShowStartOf(HWND edit) {
+  // Entered by the keyboard, a box has all its text selected with the caret
+  // at the end, scrolled so that a long number shows its last digits, which
+  // read as another number. The same selection with the caret at the start
+  // shows the leading digits.
+  Edit_SetSel(edit, GetWindowTextLengthW(edit), 0);
+  Edit_ScrollCaret(edit);
 }
 
 int TForm1::ItemIndex() const {
@@ -426,11 +439,14 @@ void TForm1::OnClose(HWND) {
   application_.RequestQuit();
 }
 
-void TForm1::OnActivate(HWND, UINT state, HWND, BOOL minimized) {
+void TForm1::OnActivate(HWND, UINT state, HWND other, BOOL minimized) {
   const HWND focus = GetFocus();
   const bool onControl = focus != nullptr && IsChild(handle_, focus);
   if (state == WA_INACTIVE) {
     if (onControl) focused_ = focus;
+    if (other == nullptr || GetWindow(other, GW_OWNER) != handle_) {
+      application_.ReleaseTaskbarMark(handle_);
+    }
     return;
   }
   // An activation that finds the focus already on a control leaves it there:

@@ -59,6 +59,8 @@ class TForm1 final : public TForm, public FormModel {
   void Scroll(int bar, UINT code);
   void ScrollTo(int bar, int position);
   void MarkDefaultButton(HWND button, bool isDefault);
+  // Selects all of the box's text with the caret, and so the view, at its start.
+  static void ShowStartOf(HWND edit);
   static void SetText(HWND control, std::string_view text);
   static std::string Text(HWND control);
 
