@@ -114,6 +114,9 @@ _X = """x : float or array_like
 _Q = """q : float or array_like
     The probabilities, in [0, 1]; outside it, or NaN, the answer is NaN."""
 
+_NO_TABLE_LOGARITHMS = ("The table gives no logarithms (table=True raises ValueError): past its "
+                        "last row its tails are one constant, and the far tails are where a "
+                        "log-probability is wanted.")
 _PROBABILITY_LIMITS = "A probability of 0 or 1 answers its exact limit either way."
 _LIMITS = _normcalc.table_limits()
 _TAIL_HOLDS = "for |X| up to {:g} (the tail, 0.5 - P, then within 10^-3 of the exact one)".format(
@@ -286,14 +289,10 @@ _document(pdf, "The density at x (divided by scale).", _X,
                 "one to hold the density)".format(_LIMITS["density_x"]))
 _document(logcdf, "The natural log of cdf(x), true far beyond the doubles' range.", _X,
           ">>> normcalc.logcdf(-40.0)\n-804.6084420137538",
-          notes="The table gives no logarithms (table=True raises ValueError): past its last "
-                "row its tails are one constant, and the far tails are where a "
-                "log-probability is wanted.")
+          notes=_NO_TABLE_LOGARITHMS)
 _document(logsf, "The natural log of sf(x), true far beyond the doubles' range.", _X,
           ">>> normcalc.logsf(40.0)\n-804.6084420137538",
-          notes="The table gives no logarithms (table=True raises ValueError): past its last "
-                "row its tails are one constant, and the far tails are where a "
-                "log-probability is wanted.")
+          notes=_NO_TABLE_LOGARITHMS)
 _document(between, "The probability of an interval, P(a < X < b); 0 when b <= a.",
           """a, b : float or array_like
     The ends of the intervals, broadcast against each other.""",
@@ -308,6 +307,5 @@ one_sided : bool, optional
     False (the default) for the z with P(-z < Z < z) = level, True for the
     z with P(Z < z) = level. Either is then loc + scale z.""",
           ">>> normcalc.critical(0.95)\n1.9599639845400538",
-          holds="where the tail probability left over is at least {:g}".format(
-              _LIMITS["quantile_tail"]),
-          limits="A level of 0 or 1 answers its exact limit either way.")
+          notes="The table gives no critical values (table=True raises ValueError); its "
+                "quantiles are ppf and isf with table=True.")
