@@ -10,8 +10,11 @@ run_packages="cmake g++ ninja-build pkg-config python3 qt6-base-dev qt6-base-dev
   libboost-math-dev libfast-float-dev libcli11-dev"
 test_packages="xvfb xauth openbox xdotool x11-utils locales
   desktop-file-utils appstream man-db dpkg-dev debootstrap
-  xclip wmctrl x11-apps xfonts-base imagemagick
+  xclip wmctrl x11-apps x11-xserver-utils xfonts-base imagemagick
   dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
+
+# The shells whose completion of normcalc-cli the tests drive.
+test_packages="$test_packages bash-completion zsh fish"
 
 # The fuzz targets, valgrind, and the cross builds with the emulators that run them.
 test_packages="$test_packages clang libclang-rt-14-dev valgrind googletest g++-aarch64-linux-gnu

@@ -64,6 +64,8 @@ for notice in "License: Expat" "License: BSD-3-clause" "License: BSL-1.0"; do
 done
 ok "$deb: version $version in its control file, normcalc-cli --version, the manual pages," \
   "the metainfo and the changelog; copyright, user guide and accuracy page in /usr/share/doc/normcalc"
+modes=$(sh dist/check_package_modes.sh "$out/$deb" 2>&1) || fail "$modes"
+ok "$modes"
 # Debian's own verdict: nothing at error or warning level (lintian exits
 # non-zero for those); what it says at lower levels is shown.
 lintian --info --display-info "$out/$deb" >"$scratch/lintian.txt" 2>&1 || true

@@ -35,8 +35,11 @@ remove_root() {
   rm -rf --one-file-system "$1"
 }
 
-say "Release build and package"
-deb=$top/$(sh tools/build-package.sh deb)
+say "Release build and package, under umask 002"
+# The README's way (cpack in the build) as a user whose umask leaves files
+# group-writable builds it: the package's modes must not follow that umask.
+deb=$top/$(umask 002 && sh tools/build-package.sh deb)
+sh dist/check_package_modes.sh "$deb"
 version=$(sed -n 's/^project(normcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
   { echo "package $deb is not of version $version" >&2; exit 1; }
