@@ -5,6 +5,8 @@ same 10^7 doubles, and the table's answers beside the true values.
 Pairs, each timed on the same array:
   normcalc.sf, cdf and ppf (true values)   beside scipy.stats.norm.sf, cdf, ppf
   normcalc.sf, cdf and ppf with table=True beside the same with the true values
+and, to tell the package's own cost from the core's readings, normcalc.sf on
+NaNs, which the loop answers without calling them.
 
 The X values are standard normal scores times 2 (both tails, some far out),
 the probabilities uniform in (0, 1). The runs alternate, so that a change in
@@ -91,6 +93,12 @@ def main():
                                  ("ppf", normcalc.ppf, q)):
         met &= compare(f"{name}(table=True)", lambda v, f=ours: f(v, table=True), ours,
                        f"normcalc.{name}", argument, options.runs, GOAL_TIMES_TRUE)
+    # What the package adds to the core's readings: the wrapper, the checks
+    # and the loop, on values that each answer at once (NaN).
+    nan = np.full(options.count, np.nan)
+    cpu, wall = fastest(normcalc.sf, nan, options.runs)
+    print(f"The package's own part: normcalc.sf on {options.count} NaNs {cpu:.3f} s CPU "
+          f"({wall:.3f} s wall), {1e9 * cpu / options.count:.1f} ns a value")
     print("every goal met" if met else "some goals NOT met")
 
 

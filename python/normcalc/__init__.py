@@ -72,9 +72,10 @@ _SHARED_PARAMETERS = """loc : float or array_like, optional
     answers NaN.
 scale : float or array_like, optional
     Its standard deviation (default 1), finite and above 0; a NaN answers
-    NaN. X then stands for the standard score (X - loc) / scale, computed in
-    80-bit extended arithmetic and rounded to a double once, as
-    ``normcalc-cli --mean --sd`` computes it."""
+    NaN. A value X stands for its standard score (X - loc) / scale and a
+    standard quantile z gives loc + scale z, each computed in 80-bit
+    extended arithmetic and rounded to a double once, as
+    ``normcalc-cli --mean --sd`` computes them."""
 
 _TABLE_PARAMETER = ("False (the default) for the true value; True for the calculator's table "
                     "answer, bit for bit that of ``normcalc-cli --table``, which holds three "
@@ -90,20 +91,24 @@ float64 or ndarray of float64
 _RAISES = """Raises
 ------
 ValueError
-    If scale is 0, negative or infinite, or loc is infinite."""
+    If scale is 0, negative or infinite, or loc is infinite{table}."""
+
+
+def _indented(text):
+    return textwrap.fill(text, 76, initial_indent="    ", subsequent_indent="    ")
 
 
 def _document(function, summary, parameters, example, holds=None,
-              limits="An infinite x answers its exact limit either way.", notes=""):
-    table = ""
+              limits="An infinite x answers its exact limit either way.", no_table=None):
+    """Gives function its docstring: holds says where the table's answer holds
+    three digits, or no_table why there is no table answer."""
     if holds:
-        table = "table : bool, optional, keyword only\n" + textwrap.fill(
-            _TABLE_PARAMETER.format(holds=holds, limits=limits), 76, initial_indent="    ",
-            subsequent_indent="    ") + "\n"
+        table = _indented(_TABLE_PARAMETER.format(holds=holds, limits=limits))
+    else:
+        table = _indented(f"Must be False, since {no_table} True raises ValueError.")
     sections = [summary, "Parameters\n----------\n" + parameters.strip() + "\n"
-                + _SHARED_PARAMETERS + "\n" + table, _RETURNS, _RAISES]
-    if notes:
-        sections.append("Notes\n-----\n" + notes.strip())
+                + _SHARED_PARAMETERS + "\ntable : bool, optional, keyword only\n" + table,
+                _RETURNS, _RAISES.format(table="" if holds else ", or table is True")]
     sections.append("Examples\n--------\n" + example.strip())
     function.__doc__ = "\n\n".join(section.rstrip("\n") for section in sections) + "\n"
     return function
@@ -114,6 +119,8 @@ _X = """x : float or array_like
 _Q = """q : float or array_like
     The probabilities, in [0, 1]; outside it, or NaN, the answer is NaN."""
 
+_NO_TABLE_LOGARITHMS = ("the table gives no logarithms: past its last row its tails are one "
+                        "constant, and the far tails are where a log-probability is wanted.")
 _PROBABILITY_LIMITS = "A probability of 0 or 1 answers its exact limit either way."
 _LIMITS = _normcalc.table_limits()
 _TAIL_HOLDS = "for |X| up to {:g} (the tail, 0.5 - P, then within 10^-3 of the exact one)".format(
@@ -286,14 +293,10 @@ _document(pdf, "The density at x (divided by scale).", _X,
                 "one to hold the density)".format(_LIMITS["density_x"]))
 _document(logcdf, "The natural log of cdf(x), true far beyond the doubles' range.", _X,
           ">>> normcalc.logcdf(-40.0)\n-804.6084420137538",
-          notes="The table gives no logarithms (table=True raises ValueError): past its last "
-                "row its tails are one constant, and the far tails are where a "
-                "log-probability is wanted.")
+          no_table=_NO_TABLE_LOGARITHMS)
 _document(logsf, "The natural log of sf(x), true far beyond the doubles' range.", _X,
           ">>> normcalc.logsf(40.0)\n-804.6084420137538",
-          notes="The table gives no logarithms (table=True raises ValueError): past its last "
-                "row its tails are one constant, and the far tails are where a "
-                "log-probability is wanted.")
+          no_table=_NO_TABLE_LOGARITHMS)
 _document(between, "The probability of an interval, P(a < X < b); 0 when b <= a.",
           """a, b : float or array_like
     The ends of the intervals, broadcast against each other.""",
@@ -308,6 +311,5 @@ one_sided : bool, optional
     False (the default) for the z with P(-z < Z < z) = level, True for the
     z with P(Z < z) = level. Either is then loc + scale z.""",
           ">>> normcalc.critical(0.95)\n1.9599639845400538",
-          holds="where the tail probability left over is at least {:g}".format(
-              _LIMITS["quantile_tail"]),
-          limits="A level of 0 or 1 answers its exact limit either way.")
+          no_table="the table gives no critical values, as normcalc-cli gives none; its "
+                   "quantiles are ppf and isf with table=True.")

@@ -82,9 +82,9 @@ py::array_t<double> Answers(std::string_view name, const Values& values, const V
                             const Values& scale, bool table) {
   const Reading& reading = ReadingNamed(name);
   if (table && reading.table == nullptr) {
-    throw std::invalid_argument(
-        "the table gives no logarithms: past its last row (X = 3.98466366361372) its tails are "
-        "one constant; use table=False");
+    throw std::invalid_argument(std::string(name) +
+                                " has no table answer: the table gives no logarithms and no "
+                                "critical values (ppf and isf take table=True); use table=False");
   }
   const py::ssize_t size = values.size();
   const Parameter location = ParameterFor(loc, size, "loc", CheckLocation);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "normcalc/accurate.h"
-#include "normcalc/core.h"
 #include "normcalc/numtext.h"
 #include "normcalc/readings.h"
 
@@ -32,10 +31,6 @@ double Unstandardized(double z, double loc, double scale) {
       .ToDouble();
 }
 
-// The table's two-sided critical value: the X with P(0 < Z < X) = level / 2,
-// the calculator's own question, asked of its P->X lookup. Halving is exact.
-double TableCritical(double level) { return PToX(level / 2); }
-
 }  // namespace
 
 const Reading kCdf{Cdf, accurate::Cdf, false};
@@ -45,11 +40,13 @@ const Reading kPpf{Ppf, accurate::Ppf, true};
 const Reading kIsf{Isf, accurate::Isf, true};
 const Reading kPdf{Pdf, accurate::Pdf, false, true};
 // The table gives no logarithms: past its last row its tails are one constant,
-// and the far tails are where a log-probability is wanted.
+// and the far tails are where a log-probability is wanted. Nor does it give
+// critical values, as normcalc-cli gives none: ppf and isf with table=True
+// are the table's quantiles.
 const Reading kLogCdf{nullptr, accurate::LogCdf, false};
 const Reading kLogSf{nullptr, accurate::LogSf, false};
-const Reading kCritical{TableCritical, accurate::Critical, true};
-const Reading kCriticalOneSided{Ppf, accurate::CriticalOneSided, true};
+const Reading kCritical{nullptr, accurate::Critical, true};
+const Reading kCriticalOneSided{nullptr, accurate::CriticalOneSided, true};
 
 void CheckLocation(double loc) {
   if (std::isinf(loc)) throw std::invalid_argument("loc must be a finite number");

@@ -63,9 +63,14 @@ def cli_answers(command, texts, table, loc=None, scale=None, extra=(), answers=N
     return [math.nan if line == "NA" else float(line) for line in lines]
 
 
+@functools.cache
+def _read(texts):
+    lines = run_cli("read", "--", *texts)
+    return tuple(struct.unpack(">d", bytes.fromhex(line.split("\t")[0][2:]))[0] for line in lines)
+
+
 def cli_read(texts):
     """The doubles that the calculator's reader (normcalc-cli read) makes of
     texts, from the bit patterns it writes: what the table's answers start
     from."""
-    lines = run_cli("read", "--", *texts)
-    return [struct.unpack(">d", bytes.fromhex(line.split("\t")[0][2:]))[0] for line in lines]
+    return list(_read(tuple(texts)))

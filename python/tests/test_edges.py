@@ -17,6 +17,7 @@ ALL_OF_X = [normcalc.cdf, normcalc.sf, normcalc.two_sided, normcalc.pdf, normcal
             normcalc.logsf]
 ALL_OF_Q = [normcalc.ppf, normcalc.isf, normcalc.critical]
 TABLE_OF_X = [normcalc.cdf, normcalc.sf, normcalc.two_sided, normcalc.pdf]
+TABLE_OF_Q = [normcalc.ppf, normcalc.isf]
 
 # The calculator's own check values (tests/support/calculator_check_values.h):
 # the command, the text typed, the text it writes back.
@@ -47,7 +48,7 @@ def test_the_calculators_check_values(command, typed, written):
 
 @pytest.mark.parametrize("table", [False, True], ids=["true", "table"])
 def test_nan_in_nan_out(table):
-    functions = ALL_OF_X + ALL_OF_Q if not table else TABLE_OF_X + ALL_OF_Q
+    functions = ALL_OF_X + ALL_OF_Q if not table else TABLE_OF_X + TABLE_OF_Q
     for function in functions:
         assert math.isnan(function(math.nan, table=table)), function.__name__
         answers = function(np.array([math.nan, 0.5, math.nan]), table=table)
@@ -61,7 +62,7 @@ def test_nan_in_nan_out(table):
 
 @pytest.mark.parametrize("table", [False, True], ids=["true", "table"])
 def test_probabilities_outside_0_1_answer_nan(table):
-    for function in ALL_OF_Q:
+    for function in ALL_OF_Q if not table else TABLE_OF_Q:
         answers = function(np.array([-1e-300, -1.0, 1.0000000000000002, 2.0, -math.inf, math.inf]),
                            table=table)
         assert np.isnan(answers).all(), function.__name__
@@ -112,10 +113,10 @@ def test_arguments_that_do_not_broadcast_raise_value_error():
         normcalc.between(np.zeros(3), np.zeros(4))
 
 
-@pytest.mark.parametrize("function", [normcalc.logcdf, normcalc.logsf])
-def test_the_table_gives_no_logarithms(function):
-    with pytest.raises(ValueError, match="no logarithms"):
-        function(1.0, table=True)
+@pytest.mark.parametrize("function", [normcalc.logcdf, normcalc.logsf, normcalc.critical])
+def test_the_table_gives_no_logarithms_and_no_critical_values(function):
+    with pytest.raises(ValueError, match="no table answer"):
+        function(0.5, table=True)
 
 
 def test_the_table_stops_at_its_last_row_and_the_true_values_do_not():

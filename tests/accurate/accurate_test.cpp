@@ -97,6 +97,49 @@ TEST(Accurate, TheLargerSideAndTheFarDensityAreTheNearestDouble) {
   }
 }
 
+// The first try answers with the nearest double or not at all, and the long
+// double work behind it is within 2^-62 or so: every answer is the nearest
+// double but where the exact value lies within a hundredth of a unit of the
+// midpoint between two. Around the grid's points and midpoints, across its
+// reach and just beyond it, and near 0.
+TEST(Accurate, TailsAndQuantilesAreTheNearestDoubleButNearAMidpoint) {
+  std::vector<double> xs = {0,        1e-300, 1e-20,     1e-8, 1.0 / 128,
+                            1.0 / 64, 0.5,    7.9921875, 8,    8.0078125};
+  std::mt19937_64 random(35);
+  std::uniform_real_distribution<double> reach(0, 8.5);
+  std::uniform_int_distribution<int> point(0, 512);
+  std::uniform_real_distribution<double> offset(-1.0 / 128, 1.0 / 128);
+  for (int i = 0; i < 400; ++i) {
+    xs.push_back(reach(random));
+    xs.push_back(std::fabs(point(random) / 64.0 + offset(random) * 1e-3));
+    xs.push_back(std::fabs(point(random) / 64.0 + offset(random)));
+  }
+  const auto nearest = [](double answer, const Exact& exact) {
+    return answer == exact.convert_to<double>() || UlpsFrom(answer, exact) <= 0.51;
+  };
+  for (const double magnitude : xs) {
+    for (const double x : {magnitude, -magnitude}) {
+      SCOPED_TRACE(::testing::Message() << std::setprecision(17) << x);
+      EXPECT_TRUE(nearest(accurate::Sf(x), ExactSf(x)));
+      EXPECT_TRUE(nearest(accurate::Cdf(x), ExactSf(-x)));
+      EXPECT_TRUE(nearest(accurate::TwoSided(x), 2 * ExactSf(std::fabs(x))));
+    }
+  }
+  std::vector<double> qs = {0.25, 0.75, 0.5 - 0x1p-54, 0.5 + 0x1p-53, 0.4999999, 1e-15, 7e-16};
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::uniform_real_distribution<double> tailExponent(-16, 0);
+  for (int i = 0; i < 600; ++i) {
+    qs.push_back(uniform(random));
+    qs.push_back(std::pow(10.0, tailExponent(random)));
+  }
+  for (const double q : qs) {
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << q);
+    const Exact exact = q < 0.5 ? -ExactUpperQuantile(Exact(q), accurate::Isf(q))
+                                : ExactUpperQuantile(Exact(1 - q), accurate::Ppf(q));
+    EXPECT_TRUE(nearest(accurate::Ppf(q), exact));
+  }
+}
+
 std::vector<double> Qs() {
   std::vector<double> qs = {std::numeric_limits<double>::denorm_min(),
                             1e-320,

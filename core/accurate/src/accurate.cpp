@@ -1,22 +1,16 @@
 #include "normcalc/accurate.h"
 
-// Boost.Math's own defaults too, for what it calls inside with them (the
-// root finder of erf_inv where long double is wider than 64 bits): the
-// handlers at the end of this file, not Boost's, whose formatting of the
-// message through a string stream brings the whole of iostreams into the web
-// page's module.
-#define BOOST_MATH_DOMAIN_ERROR_POLICY user_error
-#define BOOST_MATH_POLE_ERROR_POLICY user_error
-#define BOOST_MATH_OVERFLOW_ERROR_POLICY user_error
-#define BOOST_MATH_EVALUATION_ERROR_POLICY user_error
-#define BOOST_MATH_ROUNDING_ERROR_POLICY user_error
+// First: it sets Boost.Math's defaults.
+#include "boost_policy.h"
+
+#include "first_try.h"
 
 #include <algorithm>
-#include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "normcalc/numtext.h"
@@ -25,28 +19,13 @@ namespace normcalc::accurate {
 
 namespace {
 
-namespace policies = boost::math::policies;
-
 // The long double work is done to a 64-bit significand, the x87 format's:
 // where long double is wider (binary128, in WebAssembly and on Arm), Boost's
 // 64-bit approximations are still accurate far beyond the double's 53 bits,
 // and much smaller than its 113-bit ones, which solve erf_inv by iteration.
 constexpr int kWorkingDigits = 64;
 
-// Every argument is checked before it reaches Boost, so a domain, pole,
-// overflow, evaluation or rounding error would be a fault of this file and is
-// raised, by the handlers at the end of this file. A result below the smallest long double is 0,
-// which is the answer. No promotion: the long double work below is chosen
-// here, not by the library's defaults.
-using Policy =
-    policies::policy<policies::domain_error<policies::user_error>,
-                     policies::pole_error<policies::user_error>,
-                     policies::overflow_error<policies::user_error>,
-                     policies::evaluation_error<policies::user_error>,
-                     policies::rounding_error<policies::user_error>,
-                     policies::underflow_error<policies::ignore_error>,
-                     policies::denorm_error<policies::ignore_error>, policies::promote_float<false>,
-                     policies::promote_double<false>, policies::digits2<kWorkingDigits>>;
+using Policy = CheckedPolicy<kWorkingDigits>;
 
 // The work is done with long double's 64-bit significand and rounded to double
 // once. 1/sqrt(2) as 181/256, whose product with any double is exact in a
@@ -267,15 +246,27 @@ long double UpperQuantileOfLog(long double logTail) {
 
 }  // namespace
 
-double Sf(double x) { return static_cast<double>(x <= 0 ? LargerSide(x) : UpperTail(x)); }
+// Each first asks the faster first try (first_try.h), which answers with the
+// nearest double or not at all.
+double Sf(double x) {
+  if (const std::optional<double> fast = FirstTrySf(x)) return *fast;
+  return static_cast<double>(x <= 0 ? LargerSide(x) : UpperTail(x));
+}
 
-double Cdf(double x) { return static_cast<double>(x >= 0 ? LargerSide(-x) : UpperTail(-x)); }
+double Cdf(double x) {
+  if (const std::optional<double> fast = FirstTryCdf(x)) return *fast;
+  return static_cast<double>(x >= 0 ? LargerSide(-x) : UpperTail(-x));
+}
 
-double TwoSided(double x) { return static_cast<double>(2 * UpperTail(std::fabs(x))); }
+double TwoSided(double x) {
+  if (const std::optional<double> fast = FirstTryTwoSided(x)) return *fast;
+  return static_cast<double>(2 * UpperTail(std::fabs(x)));
+}
 
 // 1 - q is exact for q >= 0.5, so both halves look a small tail up directly.
 double Ppf(double q) {
   if (!(q >= 0 && q <= 1)) return std::numeric_limits<double>::quiet_NaN();
+  if (const std::optional<double> fast = FirstTryPpf(q)) return *fast;
   return q < 0.5 ? -UpperQuantile(q) : UpperQuantile(1 - q);
 }
 
@@ -398,38 +389,3 @@ double Critical(double level) {
 double CriticalOneSided(double level) { return Ppf(level); }
 
 }  // namespace normcalc::accurate
-
-namespace boost::math::policies {
-
-// The handlers that the policy names: each raises the system's Exception
-// with Boost's function name and message, unformatted.
-namespace {
-
-[[noreturn]] void Raise(const char* kind, const char* function, const char* message) {
-  throw normcalc::Exception(std::string("Boost.Math ") + kind + " in " + function + ": " + message);
-}
-
-}  // namespace
-
-template <class T>
-T user_domain_error(const char* function, const char* message, const T&) {
-  Raise("domain error", function, message);
-}
-template <class T>
-T user_pole_error(const char* function, const char* message, const T&) {
-  Raise("pole error", function, message);
-}
-template <class T>
-T user_overflow_error(const char* function, const char* message, const T&) {
-  Raise("overflow", function, message);
-}
-template <class T>
-T user_evaluation_error(const char* function, const char* message, const T&) {
-  Raise("evaluation error", function, message);
-}
-template <class T, class TargetType>
-T user_rounding_error(const char* function, const char* message, const T&, const TargetType&) {
-  Raise("rounding error", function, message);
-}
-
-}  // namespace boost::math::policies
