@@ -391,17 +391,19 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                          ": the appended answer would split into two fields",
                      std::string(options.command->name));
   }
-  // An argument is written out as a line of its own with --append; a line
-  // break inside it would make it two. A CR at its end is the end of a CR LF
-  // line, and stays one.
+  // With --append an argument is written out as it is: as a line of its own,
+  // or for a pair command without --field as a field. A line break inside it
+  // would break the output's line; a CR at the end of a line is the end of a
+  // CR LF line, and stays one.
+  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
   if (options.append) {
     for (std::size_t i = 0; i < options.texts.size(); ++i) {
       std::string_view text = options.texts[i];
-      if (text.ends_with('\r')) text.remove_suffix(1);
+      if (!pairs && text.ends_with('\r')) text.remove_suffix(1);
       if (text.find_first_of("\r\n") == std::string_view::npos) continue;
-      throw UsageError("argument " + std::to_string(i + 1) + ", " + QuoteForMessage(text) +
-                           ", holds a line break: with --append each argument is written out "
-                           "as one line",
+      throw UsageError("argument " + std::to_string(i + 1) + ", " +
+                           QuoteForMessage(options.texts[i]) +
+                           ", holds a line break, which --append would write out as it is",
                        std::string(options.command->name));
     }
   }
@@ -412,7 +414,6 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   // Without --field a pair command's arguments are its numbers, two by two
   // (the parser saw that they pair up); with it each argument is a line.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
   LineLoop loop(options, streams, pairs ? kArgumentPairs : kArguments);
   loop.WriteTitlesForArguments();
   if (pairs) {
