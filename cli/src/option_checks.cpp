@@ -1,5 +1,6 @@
 #include "option_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -8,6 +9,15 @@
 #include "message_quote.h"
 
 namespace normcalc::cli {
+
+namespace {
+
+// The name of a OneOfCheck: this, then each word after a line feed, which no
+// word an option takes holds.
+constexpr std::string_view kOneOfName = "one of";
+constexpr char kOneOfSeparator = '\n';
+
+}  // namespace
 
 CLI::Validator WholeNumberCheck(std::size_t lowest, std::size_t highest) {
   return CLI::Validator(
@@ -48,6 +58,11 @@ CLI::Validator FiniteNumberCheck(bool positive) {
 
 CLI::Validator OneOfCheck(std::initializer_list<const char*> words) {
   std::vector<std::string> allowed(words.begin(), words.end());
+  // The words ride in the check's name, which CLI11 shows nowhere (a
+  // description would join the option's value name in --help), so that
+  // OneOfWords reads them back from the option.
+  std::string name(kOneOfName);
+  for (const std::string& word : allowed) name += kOneOfSeparator + word;
   return CLI::Validator(
       [allowed](std::string& value) -> std::string {
         std::string list;
@@ -57,7 +72,29 @@ CLI::Validator OneOfCheck(std::initializer_list<const char*> words) {
         }
         return "takes one of " + list + ", not " + QuoteForMessage(value);
       },
-      "");
+      "", name);
+}
+
+std::vector<std::string> OneOfWords(CLI::Option& option) {
+  // CLI11 keeps an option's checks to itself but for one at an index, and
+  // raises OptionNotFound past the last: that is where the list ends.
+  std::vector<const CLI::Validator*> checks;
+  try {
+    for (int index = 0;; ++index) checks.push_back(option.get_validator(index));
+  } catch (const CLI::OptionNotFound&) {
+  }
+  for (const CLI::Validator* check : checks) {
+    const std::string& name = check->get_name();
+    if (!name.starts_with(kOneOfName)) continue;
+    std::vector<std::string> words;
+    for (std::size_t at = kOneOfName.size(); at < name.size();) {
+      const std::size_t start = at + 1;
+      at = std::min(name.find(kOneOfSeparator, start), name.size());
+      words.push_back(name.substr(start, at - start));
+    }
+    return words;
+  }
+  return {};
 }
 
 std::string PartOfNumberReason(unsigned char byte) {

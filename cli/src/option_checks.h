@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace normcalc::cli {
 
@@ -34,5 +35,8 @@ std::string PartOfNumberReason(unsigned char byte);
 // A text the tool writes as an answer (--na): no control character, which
 // would end its line, break its field or reach the terminal as a command.
 CLI::Validator AnswerTextCheck();
+// The words that a OneOfCheck on option takes, in their order; none when it
+// has no such check. The shell completion offers them as the option's values.
+std::vector<std::string> OneOfWords(CLI::Option& option);
 
 }  // namespace normcalc::cli

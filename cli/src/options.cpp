@@ -148,6 +148,7 @@ class OptionsParser::CommandLine {
   }
 
   const CLI::App& App() const { return app_; }
+  CLI::App& App() { return app_; }
 
   Options Parse(std::span<const char* const> words) {
     // Assigned, not made anew: the options hold the addresses of its members.
@@ -464,6 +465,8 @@ OptionsParser::~OptionsParser() = default;
 Options OptionsParser::Parse(std::span<const char* const> words) {
   return commandLine_->Parse(words);
 }
+
+CLI::App& OptionsParser::Declaration() { return commandLine_->App(); }
 
 Options ParseOptions(std::span<const char* const> words) { return OptionsParser().Parse(words); }
 

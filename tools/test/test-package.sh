@@ -1,9 +1,10 @@
 #!/bin/sh
-# Proves the Debian package on a machine that has nothing else: builds it from
-# a Release build, checks the installed files with their validators, installs
-# the .deb with apt-get into a clean Debian 12 root (debootstrap, minbase),
-# runs normcalc-cli there, and starts the installed calculator under Xvfb in
-# that root until its window "Form1" is mapped.
+# Proves the Debian packages on a machine that has nothing else: builds them
+# from a Release build, checks the installed files with their validators,
+# installs the .deb with apt-get into a clean Debian 12 root (debootstrap,
+# minbase), runs normcalc-cli there, installs python3-normcalc beside it and
+# imports the module with the root's python3, and starts the installed
+# calculator under Xvfb in that root until its window "Form1" is mapped.
 #
 #   sh tools/test/test-package.sh        as root (debootstrap, mount, chroot)
 #
@@ -98,6 +99,24 @@ p=$(in_root normcalc-cli x2p 1)
 echo "normcalc-cli x2p 1 -> $p"
 shown=$(in_root normcalc-cli --version)
 [ "$shown" = "normcalc-cli $version" ] || { echo "--version gave '$shown'" >&2; exit 1; }
+
+say "python3-normcalc in the root"
+pydeb=$(dirname "$deb")/python3-normcalc_${version}_$(dpkg --print-architecture).deb
+dpkg-deb -f "$pydeb" Package Version Depends
+cp "$pydeb" "$root/tmp/"
+in_root sh -c 'cd /tmp && apt-get install -y -q --no-install-recommends ./python3-normcalc_*.deb'
+# From the root's own python3, away from any folder that holds the sources,
+# the true value beside the table's, with the version.
+shown=$(in_root sh -c 'cd / && python3 -c "
+import numpy, normcalc
+print(normcalc.__version__, normcalc.__file__)
+print(normcalc.write_number(normcalc.sf(numpy.array([5.0]))[0]), normcalc.write_number(normcalc.sf(5.0, table=True)))
+"')
+echo "$shown"
+expected_python="$version /usr/lib/python3/dist-packages/normcalc/__init__.py
+2.86651571879194E-7 3.28032127199784E-5"
+[ "$shown" = "$expected_python" ] ||
+  { echo "python3 -c 'import normcalc' in the root gave the above, not:" >&2; echo "$expected_python" >&2; exit 1; }
 
 say "normcalc in the root under Xvfb"
 # Only now, after the package has proved its own dependencies: an X server and

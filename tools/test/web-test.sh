@@ -1,6 +1,6 @@
 #!/bin/sh
 # The calculator's web page: builds build/web/site/ and drives it in headless
-# Chromium (tests/web/page_test.py), opened from disk and from a server on
+# Chromium (the tests/web/page_tests package), opened from disk and from a server on
 # 127.0.0.1. Expected answers come from the x86-64 normcalc-cli of the asan
 # build, built here when it is missing. The core's own tests under node, and
 # normcalc-cli's bytes there, are in tools/test/cross-test.sh (preset wasm).
@@ -34,7 +34,7 @@ if ! cmp -s tests/web/package-lock.json "$tools/package-lock.json" || [ ! -d "$t
 fi
 
 mkdir -p build/web/screenshots
-/usr/bin/python3 tests/web/page_test.py --site build/web/site --cli build/asan/cli/normcalc-cli \
-  --node-tools "$tools" --screenshots build/web/screenshots
+PYTHONPATH=tests/web /usr/bin/python3 -m page_tests --site build/web/site --cli build/asan/cli/normcalc-cli \
+  --node-tools "$tools" --screenshots build/web/screenshots "$@"
 tested=$(date +%s)
 echo "web: build $((built - start)) s, browser tests $((tested - built)) s"

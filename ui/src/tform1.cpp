@@ -103,8 +103,13 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
 TForm1::~TForm1() { disconnect(focusConnection_); }
 
 int TForm1::ItemIndex() const { return RadioGroup1->ItemIndex(); }
-std::string TForm1::Edit1Text() const { return Edit1->text().toStdString(); }
-std::string TForm1::Edit2Text() const { return Edit2->text().toStdString(); }
+// What the user typed, as the calculator reads it (normcalc/form.h).
+std::string TForm1::Edit1Text() const {
+  return BoxTextForReading(Edit1->text().toStdString(), LocaleDecimalMark());
+}
+std::string TForm1::Edit2Text() const {
+  return BoxTextForReading(Edit2->text().toStdString(), LocaleDecimalMark());
+}
 void TForm1::SetEdit1Text(std::string_view text) { ReplaceText(*Edit1, text); }
 void TForm1::SetEdit2Text(std::string_view text) { ReplaceText(*Edit2, text); }
 void TForm1::Close() { close(); }

@@ -156,11 +156,10 @@
     errorOk.focus();
   }
 
-  // Closing the form: a tab that the browser lets a page close (one opened by
-  // a script, or with nothing else in its history) closes; otherwise the form
-  // is shown closed, with a way to open a new one.
+  // Closing the form: the form is shown closed, with a way to open a new one.
+  // The tab stays: a page opened from a link would be lost with it, and one
+  // Enter on a freshly loaded page presses EXIT.
   function closeForm() {
-    window.close();
     form.hidden = true;
     closed.hidden = false;
     meaningPanel.hidden = true;
@@ -234,7 +233,7 @@
 
   // A text the user typed, quoted and cut short enough for a sentence.
   function quoted(text) {
-    const shown = text.length > 24 ? `${text.slice(0, 24)}…` : text;
+    const shown = text.length > 24 ? `${wholeCharacters(text, 24)}…` : text;
     return `“${shown}”`;
   }
 
@@ -278,7 +277,7 @@
         : `No number starts the text ${quoted(text)}, so it was read as ${meaning.read}.`);
     } else if (meaning.ignored !== "") {
       let line = `Read as ${meaning.read}; the rest, ${quoted(meaning.ignored)}, was ignored.`;
-      if (/^,[0-9]/.test(meaning.ignored)) line += " The calculator's decimal point is “.” in every language.";
+      if (/^,[0-9]/.test(meaning.ignored) && calculator.decimalMark() === ".") line += " The calculator's decimal point is “.”.";
       note(line);
     }
     if (meaning.toP && meaning.side > 0) {
@@ -441,7 +440,7 @@
     }
     copyButton.disabled = lastAnswer === null;
     copyStatus.textContent = "";
-    answerLink.href = `#${meaning.toP ? "x" : "p"}=${encodeURIComponent(typed)}`;
+    answerLink.href = `#${meaning.toP ? "x" : "p"}=${linkValue(typed)}`;
     answerLink.textContent = `Link to this state: #${meaning.toP ? "x" : "p"}=${quoted(typed).slice(1, -1)}`;
     meaningActions.hidden = false;
   }
@@ -467,6 +466,23 @@
 
   // --- Links ------------------------------------------------------------------
 
+  // The text cut to at most `limit` UTF-16 units without parting a surrogate
+  // pair: the box holds no more than its maxlength, and half a character
+  // would be text that no link can carry.
+  function wholeCharacters(text, limit) {
+    if (text.length <= limit) return text;
+    const last = text.charCodeAt(limit - 1);
+    return text.slice(0, last >= 0xd800 && last <= 0xdbff ? limit - 1 : limit);
+  }
+
+  // A box's text as a link's value. A lone surrogate (which a paste can
+  // bring) has no UTF-8 form, so encodeURIComponent would throw; it goes as
+  // U+FFFD, the replacement character.
+  const loneSurrogate = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+  function linkValue(text) {
+    return encodeURIComponent(text.replace(loneSurrogate, "\ufffd"));
+  }
+
   // A link to the page in a state: #x=1.96 (X→P) or #p=0.475 (P→X) fills that
   // box, selects that mode and presses EXECUTE, as a user would.
   function followLink() {
@@ -481,7 +497,7 @@
     const toP = link[1] === "x";
     const box = toP ? edit1 : edit2;
     radios[toP ? 0 : 1].checked = true;
-    box.value = text.slice(0, box.maxLength);
+    box.value = wholeCharacters(text, box.maxLength);
     button2.focus();
     button2.click();
   }
