@@ -150,8 +150,8 @@ TEST(NormalCliHostileText, EveryLineOfATableStaysOneRecordWithItsFieldsAndTheAns
 // Arguments of a pair command are fields of their own with --append, quoted
 // as any field; an argument with a line break in it would be two lines.
 TEST(NormalCliHostileText, ArgumentsAppendedAreFieldsAndNeverTwoLines) {
-  const CliRun pair = RunCli(
-      {"between", "--append", "--delimiter", ",", "--na", "N\"A", "a,b", "\"1\"", "-1", "1"});
+  const CliRun pair = RunCli({"between", "--table", "--append", "--delimiter", ",", "--na", "N\"A",
+                              "a,b", "\"1\"", "-1", "1"});
   EXPECT_EQ(pair.out, "\"a,b\",\"\"\"1\"\"\",\"N\"\"A\"\n-1,1,0.682688559679185\n");
   EXPECT_EQ(pair.exitStatus, 0);
 
