@@ -167,19 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A pair command's arguments answer two by two without --field; arguments
   // with --header get a line of titles first.
   const bool pairs = options.command->convertPair != nullptr && options.field == 0;
-  std::size_t expected =
+  const std::size_t expected =
       options.texts.empty()
           ? LineCount(input)
           : (pairs ? options.texts.size() / 2 : options.texts.size()) + (options.header ? 1 : 0);
-  // --append writes each text back as it came; an argument, unlike a line of
-  // standard input, may hold line ends of its own, and they go out with it.
-  // A CR at its end is taken for the end of a CR LF line instead.
-  if (options.append) {
-    for (std::string_view text : options.texts) {
-      if (text.ends_with('\r')) text.remove_suffix(1);
-      expected += LineEnds(text);
-    }
-  }
+  // --append writes each text back as it came, but refuses an argument that
+  // holds a line end of its own (but for a CR at the end of a line argument,
+  // taken for the end of a CR LF line), so none adds a line.
   const std::size_t lines = LineEnds(out);
   if (lines != expected) Fail(words, status, out, err, "not one output line per text");
   if (!out.empty() && !EndsALine(out)) Fail(words, status, out, err, "an unended last line");

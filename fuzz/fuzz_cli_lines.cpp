@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static normcalc::cli::LineReader reader(-1, {}, {});
   normcalc::cli::Converter whole(
       *options.command, options.strict,
-      {options.accurate, options.notANumber, options.mean, options.sd, options.decimalMark});
+      {options.table, options.notANumber, options.mean, options.sd, options.decimalMark});
   // Past the buffer of the smallest size the reader allows.
   const std::size_t longLine = 2 * whole.NeededPrefix().keep + data[2] / 8;
 
@@ -197,6 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           ? std::vector<std::string>{std::string(options.command->name)}
           : SplitAtTabs(options.command->columnTitles);
   std::size_t failures = 0;
+  // The statistics commands' lines answered, and those answered with the --na
+  // text: a run in which every one was is a failure of its own.
+  std::size_t answered = 0;
+  std::size_t notANumbers = 0;
   for (std::size_t i = 0; i < inputLines.size(); ++i) {
     std::string_view line = inputLines[i];
     const std::string_view got = outputLines[i];
@@ -241,6 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool failed = std::all_of(columns.begin(), columns.end(),
                                     [](const std::string& column) { return column.empty(); });
     if (failed) ++failures;
+    if (options.command->statistics) {
+      ++answered;
+      if (columns == std::vector<std::string>{options.notANumber}) ++notANumbers;
+    }
     if (line.size() < reader.BufferSize()) continue;
     const Outcome expected = Convert(whole, line);
     const std::vector<std::string> expectedColumns =
@@ -260,6 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(std::min(rest.size(), message.size() + 1));
   }
   if (messages != failures) Fail("not one message per failed line", err, {});
-  if (status != (failures > 0 ? 1 : 0)) Fail("exit status", std::to_string(status), {});
+  const bool nothingRead = notANumbers > 0 && notANumbers == answered;
+  if (status != (failures > 0 || nothingRead ? 1 : 0)) {
+    Fail("exit status", std::to_string(status), {});
+  }
   return 0;
 }

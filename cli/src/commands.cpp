@@ -36,7 +36,7 @@ std::string_view ConvertStatistic(Converter& converter, std::string_view text) {
 }
 
 WrittenOutput WriteZTable(const Options& options, char mark) {
-  return ZTable(options.tableFormat, options.tableDigits, mark, options.accurate);
+  return ZTable(options.tableFormat, options.tableDigits, mark, options.table);
 }
 
 void AddZTableOptions(CLI::App& command, Options& options) {
@@ -90,15 +90,15 @@ constexpr CommandDeclaration kCommands[] = {
      "FALSE), SciPy: norm.isf)",
      true, true, true, ConvertStatistic<kIsf>, nullptr, nullptr},
     {"pdf", kTexts,
-     "the density at X: with the table, the slope of the table's segment that x2p "
-     "interpolates on (0 beyond its last row) (R: dnorm, SciPy: norm.pdf)",
+     "the density at X (R: dnorm, SciPy: norm.pdf); with --table, the slope of the table's "
+     "segment that x2p interpolates on (0 beyond its last row)",
      true, true, true, ConvertStatistic<kPdf>, nullptr, nullptr},
     {"between", kPairs,
      "P(A < Z < B), the probability of a value between A and B: cdf(B) - cdf(A), 0 when B <= "
      "A (R: pnorm(B) - pnorm(A), SciPy: norm.cdf(B) - norm.cdf(A)). Arguments come in pairs; "
      "a line of standard input holds A and B apart by blanks, or in fields N and N + 1 with "
      "--field N; an infinite end makes it one tail ('between -1.96 1.96' gives "
-     "0.950003292168653)",
+     "0.950004209703559)",
      true, true, true, [](Converter& c, std::string_view text) { return c.BetweenInText(text); },
      nullptr, nullptr,
      [](Converter& c, std::string_view a, std::string_view b) { return c.Between(a, b); }},
@@ -116,10 +116,10 @@ constexpr CommandDeclaration kCommands[] = {
     {"table",
      {},
      "a z-table of P = f(0<x<z) for z from 0.00 to 3.99, rows 0.0 to 3.9 and columns .00 to "
-     ".09. With the table each cell is the calculator's answer, x2p of the text it stands "
-     "for, and a * marks one that differs from the exact area rounded alike (the CSV form, "
-     "numbers only, counts them on standard error); with --accurate each cell is the exact "
-     "area, rounded correctly",
+     ".09, each cell the exact area rounded correctly. With --table each cell is the "
+     "calculator's answer, x2p of the text it stands for, and a * marks one that differs "
+     "from the exact area rounded alike (the CSV form, numbers only, counts them on "
+     "standard error)",
      true,
      false,
      true,

@@ -100,7 +100,9 @@ std::optional<double> CorrectlyRounded(std::string_view text) {
   double number = 0;
   const char* const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, number);
-  if (end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
+  // A NaN ("nan(1)") is no number, as "nan" is not.
+  if (end != last || (error != std::errc() && error != std::errc::result_out_of_range) ||
+      std::isnan(number)) {
     return std::nullopt;
   }
   // from_chars leaves number alone when it is out of range; strtod says
@@ -176,7 +178,10 @@ std::optional<double> Converter::StatisticsInput(std::string_view readable) cons
     return std::nullopt;
   }
   if (readable.size() > kReaderLengthLimit) return std::nullopt;
-  if (statistics_.accurate) return CorrectlyRounded(readable);
+  // Wholly one decimal number first, whichever way it is then read: the
+  // calculator's reader would take "1.96e" for 1.96.
+  const std::optional<double> rounded = CorrectlyRounded(readable);
+  if (!statistics_.table || !rounded) return rounded;
   if (LeadingNumberLength(readable) != readable.size()) return std::nullopt;
   return ReadNumber(readable);
 }
@@ -196,7 +201,7 @@ void Converter::TableDoesNotHold() {
   if (strict_) {
     throw Exception(
         "the table's answer holds fewer than three correct significant digits here "
-        "(--strict); --accurate gives the true value");
+        "(--strict); without --table the answer is the true value");
   }
   ++doubtfulCount_;
 }
@@ -205,7 +210,7 @@ void Converter::TableDoesNotHold() {
 // path: the table's clamped answer there would pass a table limit off as one.
 double Converter::Reading(const Statistic& statistic, double input) {
   const bool limit = statistic.probability ? input == 0 || input == 1 : std::isinf(input);
-  if (statistics_.accurate || limit) return statistic.accurate(input);
+  if (!statistics_.table || limit) return statistic.accurate(input);
   const double answer = statistic.table(input);
   if (!statistic.tableHolds(input)) TableDoesNotHold();
   return answer;
@@ -228,6 +233,7 @@ double Converter::Unstandardized(double z) const {
 }
 
 std::string_view Converter::Statistics(std::string_view text, const Statistic& statistic) {
+  ++answeredCount_;
   const std::string_view readable = Readable(text, heldA_);
   const std::optional<double> input = StatisticsInput(readable);
   if (!input || (statistic.probability && !(*input >= 0 && *input <= 1))) {
@@ -244,6 +250,7 @@ std::string_view Converter::Statistics(std::string_view text, const Statistic& s
 // answers as it answers the tail alone, not from its clamped value at
 // infinity. An empty interval (B <= A) has probability 0 exactly.
 std::string_view Converter::Between(std::string_view a, std::string_view b) {
+  ++answeredCount_;
   static constexpr Statistic kCdf{Cdf, accurate::Cdf, CdfHoldsThreeDigits, false};
   static constexpr Statistic kSf{Sf, accurate::Sf, SfHoldsThreeDigits, false};
   const std::string_view readableA = Readable(a, heldA_);
@@ -255,7 +262,7 @@ std::string_view Converter::Between(std::string_view a, std::string_view b) {
   const double low = Standardized(*inputA);
   const double high = Standardized(*inputB);
   if (!(low < high)) return Written(0);
-  if (statistics_.accurate || (std::isinf(low) && std::isinf(high))) {
+  if (!statistics_.table || (std::isinf(low) && std::isinf(high))) {
     return Written(accurate::Between(low, high));
   }
   if (std::isinf(low)) return Written(Reading(kCdf, high));

@@ -30,7 +30,9 @@ struct Statistic {
 
 // What the statistics commands take beside the texts.
 struct StatisticsSettings {
-  bool accurate = false;          // --accurate: the true values, texts read correctly rounded
+  // --table: the table's answers, texts read as the calculator reads them;
+  // else the true values, texts read correctly rounded.
+  bool table = false;
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
   // --mean M --sd S: X stands for the standard score (X - M) / S.
   double mean = 0;
@@ -78,6 +80,8 @@ class Converter {
   // The texts that were not a number, and the table's answers from where the
   // table holds fewer than three correct significant digits, so far.
   std::uint64_t NotANumberCount() const { return notANumberCount_; }
+  // The statistics answers written, NA included.
+  std::uint64_t AnsweredCount() const { return answeredCount_; }
   std::uint64_t DoubtfulCount() const { return doubtfulCount_; }
 
  private:
@@ -108,6 +112,7 @@ class Converter {
   std::string heldB_;
   std::uint64_t notANumberCount_ = 0;
   std::uint64_t doubtfulCount_ = 0;
+  std::uint64_t answeredCount_ = 0;
   std::array<char, kNumberTextBufferSize> text_{};  // the text Execute lays out
   std::string result_;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "converter.h"
 #include "line_reader.h"
@@ -104,6 +105,9 @@ constexpr Unit kLines{"line", "lines"};
 constexpr Unit kArguments{"argument", "arguments"};
 constexpr Unit kArgumentPairs{"pair of arguments", "pairs of arguments", true};
 
+// How many doubtful lines the closing message names.
+constexpr std::size_t kDoubtfulPositionsNamed = 5;
+
 class LineLoop {
  public:
   LineLoop(const Options& options, Streams streams, Unit unit)
@@ -111,7 +115,7 @@ class LineLoop {
         streams_(streams),
         converter_(
             *options.command, options.strict,
-            {options.accurate, options.notANumber, options.mean, options.sd, LocaleDecimalMark()},
+            {options.table, options.notANumber, options.mean, options.sd, LocaleDecimalMark()},
             options.digits),
         out_(streams.out),
         unit_(unit),
@@ -126,13 +130,9 @@ class LineLoop {
   // a last line without an end).
   void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
-    // A file saved with a byte-order mark: the mark is no part of its first
-    // number, nor of its header.
-    if (lineNumber_ == 1 && options_.command->statistics && text.starts_with(kByteOrderMark)) {
-      text.remove_prefix(kByteOrderMark.size());
-    }
-    if (columns_) return ConvertColumns(text, lineEnd);
-    ConvertInto(text, "\n");
+    const std::uint64_t before = converter_.DoubtfulCount();
+    ConvertLine(text, lineEnd);
+    NoteDoubtful(before);
   }
 
   // Arguments hold no line of titles: --header writes the answers' title
@@ -153,6 +153,7 @@ class LineLoop {
   // is A, the delimiter and B.
   void ConvertPair(std::string_view a, std::string_view b) {
     lineNumber_ += 2;
+    const std::uint64_t before = converter_.DoubtfulCount();
     if (options_.append) {
       AppendField(a);
       out_.Append(options_.delimiter);
@@ -160,6 +161,7 @@ class LineLoop {
       out_.Append(options_.delimiter);
     }
     ConvertPairInto(a, b, "\n");
+    NoteDoubtful(before);
   }
 
   void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
@@ -173,7 +175,8 @@ class LineLoop {
 
   // The statistics commands end with one message that counts the texts that
   // were not a number and the table's answers that a reader should not trust;
-  // neither changes the exit status, which --strict is for.
+  // neither changes the exit status, which --strict is for, unless no text at
+  // all could be read: a file in another encoding, the wrong column.
   int Finish() {
     out_.Flush();
     std::string summary;
@@ -185,17 +188,36 @@ class LineLoop {
                 " not a number (or not a probability) and got " +
                 QuoteForMessage(options_.notANumber);
     }
+    const bool nothingRead = converter_.NotANumberCount() > 0 &&
+                             converter_.NotANumberCount() == converter_.AnsweredCount();
+    if (nothingRead) summary += ": nothing could be read";
     if (const std::uint64_t n = converter_.DoubtfulCount(); n > 0) {
       if (!summary.empty()) summary += "; ";
-      summary += count(n) + (n == 1 ? " has" : " have") +
+      std::string positions;
+      for (const std::string& position : doubtfulPositions_) {
+        positions += (positions.empty() ? "" : ", ") + position;
+      }
+      if (n > doubtfulPositions_.size()) positions += ", ...";
+      summary += count(n) + " (" + positions + ")" + (n == 1 ? " has" : " have") +
                  " the table's answer from where it holds fewer than three correct significant "
-                 "digits or from beyond its last row: --accurate gives the true values";
+                 "digits or from beyond its last row: without --table the answers are the true "
+                 "values";
     }
     if (!summary.empty()) WriteMessage(streams_.err, "normcalc-cli: " + summary + ".\n");
-    return anyFailed_ ? kExitSomeLineFailed : kExitSuccess;
+    return anyFailed_ || nothingRead ? kExitSomeLineFailed : kExitSuccess;
   }
 
  private:
+  void ConvertLine(std::string_view text, std::string_view lineEnd) {
+    // A file saved with a byte-order mark: the mark is no part of its first
+    // number, nor of its header.
+    if (lineNumber_ == 1 && options_.command->statistics && text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    if (columns_) return ConvertColumns(text, lineEnd);
+    ConvertInto(text, "\n");
+  }
+
   // --field, --append, --header and the lines of a pair command. With
   // --append a line keeps its own end after the appended answer, so that a
   // CR LF file stays one; an argument that ends in CR is taken for a line of
@@ -352,6 +374,22 @@ class LineLoop {
                                    "\n");
   }
 
+  // Notes where the table's answer was doubtful, for the closing message:
+  // the first few positions, which a reader can look up.
+  void NoteDoubtful(std::uint64_t before) {
+    if (converter_.DoubtfulCount() > before &&
+        doubtfulPositions_.size() < kDoubtfulPositionsNamed) {
+      doubtfulPositions_.push_back(Position());
+    }
+  }
+
+  // The text's position as the closing message lists it: "3", or for a pair
+  // of arguments "3 and 4".
+  std::string Position() const {
+    if (unit_.pairs) return std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
+    return std::to_string(lineNumber_);
+  }
+
   // "line 3", "argument 2", or for a pair of arguments "arguments 3 and 4".
   std::string Location() const {
     if (unit_.pairs) {
@@ -374,6 +412,7 @@ class LineLoop {
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
   std::string heldSecondField_;
+  std::vector<std::string> doubtfulPositions_;  // the first few, for the closing message
 };
 
 }  // namespace
@@ -391,17 +430,19 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                          ": the appended answer would split into two fields",
                      std::string(options.command->name));
   }
-  // An argument is written out as a line of its own with --append; a line
-  // break inside it would make it two. A CR at its end is the end of a CR LF
-  // line, and stays one.
+  // With --append an argument is written out as it is: as a line of its own,
+  // or for a pair command without --field as a field. A line break inside it
+  // would break the output's line; a CR at the end of a line is the end of a
+  // CR LF line, and stays one.
+  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
   if (options.append) {
     for (std::size_t i = 0; i < options.texts.size(); ++i) {
       std::string_view text = options.texts[i];
-      if (text.ends_with('\r')) text.remove_suffix(1);
+      if (!pairs && text.ends_with('\r')) text.remove_suffix(1);
       if (text.find_first_of("\r\n") == std::string_view::npos) continue;
-      throw UsageError("argument " + std::to_string(i + 1) + ", " + QuoteForMessage(text) +
-                           ", holds a line break: with --append each argument is written out "
-                           "as one line",
+      throw UsageError("argument " + std::to_string(i + 1) + ", " +
+                           QuoteForMessage(options.texts[i]) +
+                           ", holds a line break, which --append would write out as it is",
                        std::string(options.command->name));
     }
   }
@@ -412,7 +453,6 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   // Without --field a pair command's arguments are its numbers, two by two
   // (the parser saw that they pair up); with it each argument is a line.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
   LineLoop loop(options, streams, pairs ? kArgumentPairs : kArguments);
   loop.WriteTitlesForArguments();
   if (pairs) {

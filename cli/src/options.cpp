@@ -70,19 +70,21 @@ const CLI::Validator kDelimiterCheck(
     "");
 
 constexpr const char* kDescription =
-    "The conversions of the normcalc calculator, one result line per TEXT, or per line of "
-    "standard input when no TEXT is given. Answers come from the calculator's table of 3989 "
-    "rows, digit for digit; values outside the table are clamped as the calculator clamps "
-    "them. cdf, sf and ppf carry the names that R and SciPy users know.";
+    "The normal distribution N(0,1) on the command line, one result line per TEXT, or per line "
+    "of standard input when no TEXT is given. The statistics commands, which carry the names "
+    "that R and SciPy users know, give the true values; with --table they give the "
+    "calculator's table answers. x2p and p2x are the calculator's conversions, digit for "
+    "digit, from its table of 3989 rows.";
 
 constexpr const char* kFooter =
     "Options may come anywhere after the command; '--' ends them, and a word with one\n"
     "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its\n"
     "reason on standard error. Exit status: 0 when every line converted, 1 when any\n"
     "failed, 2 for a usage error. A statistics answer of NA (or the --na text), and\n"
-    "one from where the table holds fewer than three digits, count as converted:\n"
-    "status 0, with a closing message on standard error that counts them; --strict\n"
-    "makes each such line fail instead. 'normcalc-cli COMMAND --help' describes a\n"
+    "one from where the table holds fewer than three digits (--table), count as\n"
+    "converted: status 0, with a closing message on standard error that counts them,\n"
+    "unless nothing could be read; --strict makes each such line fail instead.\n"
+    "'normcalc-cli COMMAND --help' describes a\n"
     "command's options; see also normcalc-cli(1).\n";
 
 // The help's columns: names up to kHelpNameWidth, descriptions wrapped to
@@ -338,10 +340,14 @@ class OptionsParser::CommandLine {
           ->check(FiniteNumberCheck(true))
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    sub.add_flag("--accurate", parsed_.options.accurate,
-                 "the true values (Boost.Math, within 2 units in the last place of a double) "
-                 "instead of the table's; texts are then read correctly rounded, to the "
-                 "nearest double, where the calculator's reader may cut digits off");
+    sub.add_flag("--table", parsed_.options.table,
+                 "the calculator's table answers instead of the true values, with texts read "
+                 "as the calculator reads them; answers from where the table holds fewer than "
+                 "three correct significant digits are counted in a closing message");
+    // 1.0.0 answered from the table unless asked for the true values; its
+    // scripts keep working.
+    sub.add_flag("--accurate")
+        ->description("the true values, as without --table (kept for scripts written for 1.0.0)");
     if (!readsTexts) return;
     sub.add_option("--na", parsed_.options.notANumber,
                    "the answer written for a text that is not a number (empty, NA, NaN or "
@@ -381,7 +387,7 @@ class OptionsParser::CommandLine {
                          "\"%.Ng\" writes it, instead of the shortest that reads back"
                        : "write each answer with N significant digits (1 to 17), rounded as "
                          "printf's \"%.Ng\" rounds them, in the same layout (default: the "
-                         "calculator's 15; 'sf --accurate --digits 3 6' gives 9.87E-10)")
+                         "calculator's 15; 'sf --digits 3 6' gives 9.87E-10)")
         ->type_name("N")
         ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -33,7 +33,9 @@ struct Options {
   bool append = false;    // --append: the input line, the delimiter, the answer
   bool header = false;    // --header: the first line is the columns' titles
 
-  bool accurate = false;          // --accurate: true values instead of the table's
+  // --table: the calculator's table answers instead of the true values (the
+  // default; --accurate, which asked for them in 1.0.0, is still taken).
+  bool table = false;
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
 
   int digits = 0;  // --digits N: significant digits; 0 writes as the calculator does

@@ -59,12 +59,11 @@ std::string Row(std::string_view name, std::initializer_list<double> points, Tab
   return row;
 }
 
-const std::string kWithTheTable =
-    "With the table (without --accurate) the answer holds three correct significant digits ";
+const std::string kWithTheTable = "With --table the answer holds three correct significant digits ";
 
 const std::string kCounted =
-    " each line still gets the table's answer and is counted in one closing message on "
-    "standard error that names --accurate (with --strict the line fails). ";
+    " each line still gets the table's answer and is named and counted in one closing message "
+    "on standard error (with --strict the line fails). ";
 
 const std::string kRelativeError = "The table's relative error, (answer - true) / true, ";
 

@@ -138,7 +138,8 @@ TEST(NormalCli, LocaleMarkIsTheUsersOnlyWhenAskedFor) {
   const CliRun notAsked = RunCli({"x2p", "1"}, "", german);
   EXPECT_EQ(notAsked.out, "0.341344279839592\n");
   // The statistics commands read the locale's mark too, when asked for it.
-  const CliRun read = RunCli({"cdf", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
+  const CliRun read =
+      RunCli({"cdf", "--table", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
   EXPECT_EQ(read.out, "0,975001646084326\n0,975001646084326\n");
   EXPECT_EQ(RunCli({"cdf", "1,96"}, "", german).out, "NA\n");
 }

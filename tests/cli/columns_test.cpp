@@ -48,9 +48,10 @@ TEST(NormalCliColumns, ACsvFileGainsAColumnOfAnswersForItsSecondField) {
                 cdf[3] + "\n");
   EXPECT_EQ(run.err, "normcalc-cli: line 4: \"n/a\": not a number (--strict)\n");
   EXPECT_EQ(run.exitStatus, 1);
-  // The user guide's example: Phi(1.2) = 0.5 + x2p(1.2), Phi(-0.4) = 0.5 - x2p(0.4).
-  EXPECT_EQ(cdf[0], "0.884929862606248");
-  EXPECT_EQ(cdf[1], "0.344578725022253");
+  // The user guide's example, the true values: R's pnorm(1.2) = 0.8849303297782918,
+  // pnorm(-0.4) = 0.3445782583896758.
+  EXPECT_EQ(cdf[0], "0.884930329778292");
+  EXPECT_EQ(cdf[1], "0.344578258389676");
 
   // Without --strict the header and "n/a" are not numbers: NA, counted, exit 0.
   const CliRun lenient = RunCli({"cdf", "--field", "2", "--delimiter", ","}, csv);
@@ -76,23 +77,23 @@ TEST(NormalCliColumns, ACsvFileWithCommaDecimalsGainsAColumnAndReadsBack) {
   std::vector<std::string> args = {"cdf", "--append", "--header"};
   args.insert(args.end(), cdf.begin(), cdf.end());
   const CliRun run = RunCli(args, csv);
-  // cdf(1.2) = 0.5 + x2p(1.2), cdf(-0.4) = 0.5 - x2p(0.4), as the plain file
-  // above gives them; "0.5" with its point still reads.
+  // R's pnorm(1.2), pnorm(-0.4), pnorm(1.96) = 0.9750021048517795 and
+  // pnorm(0.5) = 0.6914624612740131; "0.5" with its point still reads.
   EXPECT_EQ(run.out,
             "student,z,note,cdf\n"
-            "ann,\"1,2\",first,\"0,884929862606248\"\n"
-            "bob,\"-0,4\",,\"0,344578725022253\"\n"
+            "ann,\"1,2\",first,\"0,884930329778292\"\n"
+            "bob,\"-0,4\",,\"0,344578258389676\"\n"
             "cy,NA,absent,NA\n"
             "dee,,,NA\n"
-            "\"eve, jr.\",\"1,96\",late,\"0,975001646084326\"\n"
-            "fay,0.5,point,\"0,691461995503053\"\n");
+            "\"eve, jr.\",\"1,96\",late,\"0,97500210485178\"\n"
+            "fay,0.5,point,\"0,691462461274013\"\n");
   EXPECT_EQ(run.err,
             "normcalc-cli: 2 lines were not a number (or not a probability) and got \"NA\".\n");
   EXPECT_EQ(run.exitStatus, 0);
 
-  // The new column read back by ppf gives the z column again, to the
-  // table's digits; under --header it is a table of one column, whose
-  // answers are quoted where they hold the delimiter.
+  // The new column read back by ppf gives the z column again; under
+  // --header it is a table of one column, whose answers are quoted where
+  // they hold the delimiter.
   const CliRun back = RunCli({"ppf", "--field", "4", "--delimiter", ",", "--decimal-mark", ",",
                               "--header", "--digits", "3"},
                              run.out);

@@ -150,19 +150,33 @@ TEST(NormalCliHostileText, EveryLineOfATableStaysOneRecordWithItsFieldsAndTheAns
 // Arguments of a pair command are fields of their own with --append, quoted
 // as any field; an argument with a line break in it would be two lines.
 TEST(NormalCliHostileText, ArgumentsAppendedAreFieldsAndNeverTwoLines) {
-  const CliRun pair = RunCli(
-      {"between", "--append", "--delimiter", ",", "--na", "N\"A", "a,b", "\"1\"", "-1", "1"});
+  const CliRun pair = RunCli({"between", "--table", "--append", "--delimiter", ",", "--na", "N\"A",
+                              "a,b", "\"1\"", "-1", "1"});
   EXPECT_EQ(pair.out, "\"a,b\",\"\"\"1\"\"\",\"N\"\"A\"\n-1,1,0.682688559679185\n");
   EXPECT_EQ(pair.exitStatus, 0);
 
-  const CliRun broken = RunCli({"x2p", "--append", "1", "2\n3"});
-  EXPECT_EQ(broken.out, "");
-  EXPECT_EQ(broken.err,
-            "normcalc-cli: argument 2, \"2\\n3\", holds a line break: with --append each argument "
-            "is written out as one line\n"
-            "Usage: normcalc-cli x2p [OPTIONS] [TEXT ...]\n"
-            "Try 'normcalc-cli x2p --help' for more information.\n");
-  EXPECT_EQ(broken.exitStatus, 2);
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } broken[] = {
+      {{"x2p", "--append", "1", "2\n3"}, "argument 2, \"2\\n3\""},
+      {{"x2p", "--append", "1\r\r"}, "argument 1, \"1\\r\\r\""},
+      // A pair's argument is a field, which has no line end of its own.
+      {{"between", "--append", "1", "2\r"}, "argument 2, \"2\\r\""},
+  };
+  for (const auto& c : broken) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "normcalc-cli: " + c.reason +
+                           ", holds a line break, which --append would write out as it is\n"
+                           "Usage: normcalc-cli " +
+                           c.args.front() + " [OPTIONS] " +
+                           (c.args.front() == "between" ? "[A B ...]" : "[TEXT ...]") +
+                           "\nTry 'normcalc-cli " + c.args.front() +
+                           " --help' for more information.\n");
+    EXPECT_EQ(run.exitStatus, 2);
+  }
   // A CR at its end is the end of a CR LF line.
   EXPECT_EQ(RunCli({"x2p", "--append", "1\r"}).out, "1\t0.341344279839592\r\n");
 }
