@@ -114,6 +114,12 @@
     };
   }
 
+  // The box that EXECUTE writes in the selected mode: P in X->P, X in P->X.
+  function writtenBox() {
+    const mode = calculator.modeOfItemIndex(radios.findIndex((radio) => radio.checked));
+    return mode === calculator.Mode.XToP ? edit2 : edit1;
+  }
+
   function run(command) {
     const before = formState();
     const result = calculator[command](before);
@@ -130,7 +136,7 @@
   // The box the mode writes, named by its label ("P=" or "X="), and its text.
   // The region is emptied first, so that the same answer twice is told twice.
   function announceAnswer() {
-    const written = radios[1].checked ? edit1 : edit2;
+    const written = writtenBox();
     const name = written.labels.length > 0 ? written.labels[0].textContent : written.id;
     announcer.textContent = "";
     requestAnimationFrame(() => {
@@ -455,7 +461,7 @@
       copyStatus.textContent = `Copied ${answer}.`;
     } catch (refused) {
       console.warn("normcalc: the clipboard refused the answer; copying from its box", refused);
-      const box = radios[1].checked ? edit1 : edit2;
+      const box = writtenBox();
       box.focus();
       box.select();
       copyStatus.textContent = document.execCommand("copy")
