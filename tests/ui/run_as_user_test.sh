@@ -13,10 +13,8 @@ xs_start
 
 started_pid=""
 start() {
-  "$@" 2>>"$xs_dir/program.log" &
-  started_pid=$!
-  window=$(xs_window Form1)
-  xdotool windowactivate --sync "$window" >/dev/null
+  xs_start_form "$@"
+  started_pid=$xs_pid window=$xs_form
 }
 
 expect_exit_zero() {
