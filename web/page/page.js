@@ -114,6 +114,12 @@
     };
   }
 
+  // The box that EXECUTE writes in the selected mode: P in X->P, X in P->X.
+  function writtenBox() {
+    const mode = calculator.modeOfItemIndex(radios.findIndex((radio) => radio.checked));
+    return mode === calculator.Mode.XToP ? edit2 : edit1;
+  }
+
   function run(command) {
     const before = formState();
     const result = calculator[command](before);
@@ -130,7 +136,7 @@
   // The box the mode writes, named by its label ("P=" or "X="), and its text.
   // The region is emptied first, so that the same answer twice is told twice.
   function announceAnswer() {
-    const written = radios[1].checked ? edit1 : edit2;
+    const written = writtenBox();
     const name = written.labels.length > 0 ? written.labels[0].textContent : written.id;
     announcer.textContent = "";
     requestAnimationFrame(() => {
@@ -189,9 +195,40 @@
     manifest.href = "manifest.webmanifest";
     document.head.append(manifest);
     if (!("serviceWorker" in navigator)) return;
+    // The worker's own file always from the server, so that a new site is
+    // found however long the server lets caches keep its files.
     navigator.serviceWorker
-      .register("sw.js")
+      .register("sw.js", { updateViaCache: "none" })
       .catch((error) => console.warn("normcalc: the page will not work offline", error));
+  }
+
+  // The update notice's text, in the reader's language. (Kept apart, to join
+  // the page's catalogue of messages.)
+  const UPDATE_MESSAGES = {
+    en: { updated: (version) => `normcalc has been updated to version ${version}. Reload the page to use it.` },
+    ja: {
+      updated: (version) =>
+        `normcalc はバージョン ${version} に更新されました。ページを再読み込みすると新しい版になります。`,
+    },
+  };
+
+  // The worker says when it has put a new version of the site in place; the
+  // page says so once, in its status line, which screen readers read out
+  // when they are idle.
+  function tellUpdated(version) {
+    const preferred = navigator.languages.find((tag) => /^(en|ja)\b/i.test(tag)) || "en";
+    const language = /^ja/i.test(preferred) ? "ja" : "en";
+    const text = UPDATE_MESSAGES[language].updated(version);
+    const status = byId("Updated");
+    if (status.textContent === text) return;
+    status.lang = language;
+    status.textContent = text;
+  }
+
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.addEventListener("message", (event) => {
+      if (event.data && event.data.type === "normcalc-updated") tellUpdated(String(event.data.version));
+    });
   }
 
   function showCannotRun(reason) {
@@ -455,7 +492,7 @@
       copyStatus.textContent = `Copied ${answer}.`;
     } catch (refused) {
       console.warn("normcalc: the clipboard refused the answer; copying from its box", refused);
-      const box = radios[1].checked ? edit1 : edit2;
+      const box = writtenBox();
       box.focus();
       box.select();
       copyStatus.textContent = document.execCommand("copy")

@@ -178,7 +178,7 @@ void ReadOf(std::string_view text, TMeaning& meaning) {
 TMeaning Answered(const TFormState& in) {
   TMeaning meaning;
   meaning.answered = true;
-  meaning.toP = in.itemIndex == 0;
+  meaning.toP = ModeOfItemIndex(in.itemIndex) == TMode::XToP;
   const std::string text =
       BoxTextForReading(meaning.toP ? in.edit1 : in.edit2, LocaleDecimalMark());
   ReadOf(text, meaning);
@@ -213,7 +213,7 @@ TFormState Execute(const TFormState& in) { return Run(Button2Click, in); }
 TMeaning Meaning(const TFormState& in, const TFormState& out) {
   if (!out.failed) return Answered(in);
   TMeaning meaning;
-  meaning.toP = in.itemIndex == 0;
+  meaning.toP = ModeOfItemIndex(in.itemIndex) == TMode::XToP;
   meaning.failure = FailureKind(out.error);
   return meaning;
 }
@@ -273,6 +273,8 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("top", &TBounds::top)
       .field("width", &TBounds::width)
       .field("height", &TBounds::height);
+  emscripten::enum_<TMode>("Mode").value("XToP", TMode::XToP).value("PToX", TMode::PToX);
+  emscripten::function("modeOfItemIndex", &ModeOfItemIndex);
   emscripten::function("execute", &Execute);
   emscripten::function("exit", &Exit);
   emscripten::function("meaning", &Meaning);

@@ -10,7 +10,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 from .browser import (
-    ARGS, INVALID_OP, OVERFLOW, PageCase, WINDOW_FACE, count_colour, native_cli, open_page,
+    ARGS, INVALID_OP, OVERFLOW, ROOT, PageCase, WINDOW_FACE, count_colour, native_cli, open_page,
     page_url, png_pixels, wait_ready,
 )
 
@@ -310,6 +310,24 @@ class Keyboard(PageCase):
         )
         self.el("Button2").click()
         self.assertEqual(self.value("Edit2"), "0,341344279839592")
+
+
+class ModeArrowKeys(PageCase):
+    """The arrow keys in MODE, from the table every window's test reads."""
+
+    TABLE = ROOT / "tests/support/mode_arrow_keys.tsv"
+
+    def test_each_arrow_moves_to_the_other_item_and_wraps(self):
+        rows = [line.split("\t") for line in self.TABLE.read_text().splitlines()
+                if line and not line.startswith("#")]
+        self.assertTrue(rows)
+        for before, key, after in rows:
+            with self.subTest(before=before, key=key):
+                self.select_mode(int(before))
+                self.driver.execute_script(f"document.getElementById('RadioGroup1_{before}').focus()")
+                self.press(getattr(Keys, key.upper()))
+                self.assertTrue(self.el(f"RadioGroup1_{after}").is_selected())
+                self.assertEqual(self.active_id(), f"RadioGroup1_{after}")
 
 
 class Closing(PageCase):
