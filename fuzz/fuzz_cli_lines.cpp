@@ -7,8 +7,17 @@
 // to check that the prefix still decides the conversion, and the buffer is
 // made as small as the reader allows.
 //
-// Input layout: a byte choosing the command and --strict, a byte choosing the
-// padding, a byte giving the padding character, then standard input.
+// With --append or --header the output is a table: every output line must be
+// the input line as it was, the delimiter and the answer's columns, which a
+// CSV reader splits into exactly the command's columns (so that a line that
+// is a CSV record stays one, with its fields and the answer's), whatever the
+// delimiter, the --na text or the decimal mark.
+//
+// Input layout: a byte choosing the command (bits 0-2), --strict (bit 3),
+// --append (bit 4), --header (bit 5) and the --na text (bits 6-7); a byte
+// choosing the padding (bits 0-3), the delimiter as decimal mark for a
+// statistics command (bit 4) and the delimiter (bits 5-7); a byte giving the
+// padding character; then standard input.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +33,7 @@
 
 #include "commands.h"
 #include "converter.h"
+#include "csv_record.h"
 #include "line_loop.h"
 #include "line_reader.h"
 #include "memory_file.h"
@@ -49,6 +59,13 @@ const normcalc::cli::CommandDeclaration& CommandNamed(std::string_view name) {
 
 constexpr char kWhitespace[] = {' ', '\t', '\v', '\f'};  // not LF or CR: they end the line
 
+// Delimiters the parser takes, among them ones that answers hold: "x" and "A"
+// in read's bit pattern, "N" in NA.
+constexpr char kDelimiters[] = {'\t', ',', ';', 'x', 'A', ' ', 'N', '|'};
+// --na texts the parser takes: none is empty, so that an empty answer is a
+// failed line's.
+constexpr const char* kNotANumberTexts[] = {"NA", "\"", "N,A", "x\"y;z"};
+
 struct Outcome {
   bool failed = false;
   std::string text;  // the result line, or the failure's message
@@ -70,6 +87,8 @@ Outcome Convert(normcalc::cli::Converter& converter, std::string_view line) {
 // the run, and searching for one end afresh at every line would go quadratic
 // on a file whose lines all end with the other.
 std::vector<std::string_view> SplitLines(std::string_view input) {
+  // (The tool keeps each input line's end after an appended answer, so its
+  // output is split by the same rules.)
   std::vector<std::string_view> lines;
   std::size_t at = 0;
   std::size_t lf = input.find('\n');
@@ -95,6 +114,22 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
   std::abort();
 }
 
+std::vector<std::string> SplitAtTabs(std::string_view text) {
+  std::vector<std::string> parts;
+  for (std::size_t tab; (tab = text.find('\t')) != std::string_view::npos;) {
+    parts.emplace_back(text.substr(0, tab));
+    text.remove_prefix(tab + 1);
+  }
+  parts.emplace_back(text);
+  return parts;
+}
+
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string joined;
+  for (const std::string& field : fields) joined += "[" + field + "]";
+  return joined;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,7 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.action = normcalc::cli::Action::kRun;
   options.command = &CommandNamed(kCommandOrder[data[0] % 8]);
   options.strict = (data[0] & 8) != 0;
-  const int padding = data[1] % 32;  // 1: leading whitespace, 2: trailing bytes, 3: both
+  options.append = (data[0] & 16) != 0;
+  options.header = (data[0] & 32) != 0;
+  options.notANumber = kNotANumberTexts[data[0] >> 6];
+  options.delimiter = kDelimiters[data[1] >> 5];
+  // The statistics commands quote an answer whose decimal mark is the
+  // delimiter; a blank cannot be the mark.
+  if ((data[1] & 16) != 0 && options.command->statistics && options.delimiter != ' ' &&
+      options.delimiter != '\t') {
+    options.decimalMark = options.delimiter;
+  }
+  const int padding = data[1] % 16;  // 1: leading whitespace, 2: trailing bytes, 3: both
 
   // The streams, the reader and the input text are made once and reset for
   // each input: allocating the reader's buffer for every input held the run
@@ -114,7 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const normcalc::cli::Streams streams{MemoryFile("stdin"), MemoryFile("stdout"),
                                               MemoryFile("stderr")};
   static normcalc::cli::LineReader reader(-1, {}, {});
-  normcalc::cli::Converter whole(*options.command, options.strict);
+  normcalc::cli::Converter whole(
+      *options.command, options.strict,
+      {options.accurate, options.notANumber, options.mean, options.sd, options.decimalMark});
   // Past the buffer of the smallest size the reader allows.
   const std::size_t longLine = 2 * whole.NeededPrefix().keep + data[2] / 8;
 
@@ -135,23 +182,73 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One output line per input line. A conversion depends on its text alone,
   // so a line that fits the reader's buffer, handed to the converter whole,
   // needs no second conversion; a long line's kept prefix must convert as the
-  // whole line does. No result is empty, so an empty line is a failure.
+  // whole line does. No answer is empty, so an empty one is a failure's.
   const std::string out = Contents(streams.out);
-  if (!out.empty() && !out.ends_with('\n')) Fail("an unended last line", out, {});
-  std::string_view rest = out;
+  const bool table = options.append || options.header;
+  if (!out.empty() && !out.ends_with('\n') && !(options.append && out.ends_with('\r'))) {
+    Fail("an unended last line", out, {});
+  }
+  const std::vector<std::string_view> inputLines = SplitLines(input);
+  const std::vector<std::string_view> outputLines = SplitLines(out);
+  if (outputLines.size() != inputLines.size())
+    Fail("not one output line per input line", out, input);
+  const std::vector<std::string> titles =
+      options.command->columnTitles.empty()
+          ? std::vector<std::string>{std::string(options.command->name)}
+          : SplitAtTabs(options.command->columnTitles);
   std::size_t failures = 0;
-  for (const std::string_view line : SplitLines(input)) {
-    if (rest.empty()) Fail("fewer output lines than input lines", out, input);
-    const std::string_view got = rest.substr(0, rest.find('\n'));
-    rest.remove_prefix(got.size() + 1);
-    if (got.empty()) ++failures;
+  for (std::size_t i = 0; i < inputLines.size(); ++i) {
+    std::string_view line = inputLines[i];
+    const std::string_view got = outputLines[i];
+    // The statistics commands read a file's byte-order mark as no part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (i == 0 && options.command->statistics && line.starts_with(kByteOrderMark)) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+    std::vector<std::string> columns{std::string(got)};
+    if (table) {
+      // The line as it was, then the answer's columns, one record.
+      std::string_view answer = got;
+      if (options.append) {
+        if (!got.starts_with(line) || got.size() == line.size() ||
+            got[line.size()] != options.delimiter) {
+          Fail("an appended line that does not begin with the input line", got, line);
+        }
+        answer.remove_prefix(line.size() + 1);
+      }
+      const char separator = options.append ? options.delimiter : '\t';
+      const auto record = normcalc::test::CsvRecord(answer, separator);
+      if (!record || record->size() != titles.size()) {
+        Fail("an answer that is not one CSV record of its columns", got, line);
+      }
+      columns = *record;
+      // A line that is a record stays one, with the answer's fields added.
+      if (const auto fields = normcalc::test::CsvRecord(line, separator);
+          fields && options.append) {
+        auto expected = *fields;
+        expected.insert(expected.end(), columns.begin(), columns.end());
+        const auto whole = normcalc::test::CsvRecord(got, separator);
+        if (!whole || *whole != expected) {
+          Fail("a record that lost its fields", whole ? Joined(*whole) : "not a record",
+               Joined(expected));
+        }
+      }
+      if (options.header && i == 0) {
+        if (columns != titles) Fail("a header without the answer's titles", got, Joined(titles));
+        continue;
+      }
+    }
+    const bool failed = std::all_of(columns.begin(), columns.end(),
+                                    [](const std::string& column) { return column.empty(); });
+    if (failed) ++failures;
     if (line.size() < reader.BufferSize()) continue;
     const Outcome expected = Convert(whole, line);
-    if (expected.failed ? !got.empty() : got != expected.text) {
-      Fail("a long line converts unlike the whole line", got, expected.text);
+    const std::vector<std::string> expectedColumns =
+        table ? SplitAtTabs(expected.text) : std::vector<std::string>{expected.text};
+    if (expected.failed ? !failed : columns != expectedColumns) {
+      Fail("a long line converts unlike the whole line", Joined(columns), expected.text);
     }
   }
-  if (!rest.empty()) Fail("more output lines than input lines", out, input);
   const std::string err = Contents(streams.err);
   // One message per failed line; the statistics commands may end with one
   // more, the closing count of texts that were not numbers and of doubtful

@@ -2,7 +2,8 @@
 # Builds one of normcalc's packages from the source tree this script lies in,
 # the one way that both the tests and the release use:
 #   tools/build-package.sh deb       build/dist/normcalc_<version>_<arch>.deb (Release build,
-#                                    the README's install commands, then cpack)
+#                                    the README's install commands, then cpack), and beside
+#                                    it python3-normcalc_<version>_<arch>.deb, the Python package
 #   tools/build-package.sh windows   build/windows/win32/normcalc-<version>-windows-x64-setup.exe
 #                                    and ...-windows-x64.zip (cmake --preset windows)
 #   tools/build-package.sh web       build/web/site/ (cmake --preset web)
@@ -15,11 +16,13 @@ version=$(sed -n 's/^project(normcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 case "${1:-}" in
   deb)
     build=build/dist
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORMCALC_BUILD_PYTHON=ON >/dev/null
     cmake --build "$build" -j "$(nproc)" >&2
-    rm -f "$build"/normcalc_*.deb
+    rm -f "$build"/normcalc_*.deb "$build"/python3-normcalc_*.deb
     (cd "$build" && cpack -G DEB >&2)
     made=$build/normcalc_${version}_$(dpkg --print-architecture).deb
+    python_deb=$build/python3-normcalc_${version}_$(dpkg --print-architecture).deb
+    [ -e "$python_deb" ] || { echo "$0 $1 made no $python_deb" >&2; exit 1; }
     ;;
   windows)
     # The installer and the .zip alone: not the test driver, nor the

@@ -3,6 +3,7 @@
 # last commit of this clone:
 #   normcalc-<version>.tar.gz            the source (git archive)
 #   normcalc_<version>_<arch>.deb        the Debian package
+#   python3-normcalc_<version>_<arch>.deb  the Python package, for Debian's python3
 #   normcalc-<version>-setup.exe         the Windows installer
 #   normcalc-<version>-windows-x64.zip   the Windows program as a plain .zip
 #   normcalc-<version>-web.zip           the web page (the site)
@@ -38,6 +39,7 @@ sh tools/setup-debian.sh release
 version=$(sed -n 's/^project(normcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 date=$(sed -n 's/^set(NORMCALC_RELEASE_DATE "\(.*\)")/\1/p' CMakeLists.txt)
 artefacts="normcalc-$version.tar.gz normcalc_${version}_$(dpkg --print-architecture).deb
+  python3-normcalc_${version}_$(dpkg --print-architecture).deb
   normcalc-$version-setup.exe normcalc-$version-windows-x64.zip normcalc-$version-web.zip SHA256SUMS"
 
 if [ "$mode" = --check ]; then
@@ -112,9 +114,10 @@ mkdir -p "$unpacked"
 tar -C "$unpacked" -xzf "$out/normcalc-$version.tar.gz"
 source=$unpacked/normcalc-$version
 
-echo "== Debian package ($(elapsed))"
+echo "== Debian packages ($(elapsed))"
 deb=$(sh "$source/tools/build-package.sh" deb | tail -n 1)
-cp "$source/$deb" "$out/"
+cp "$source/$deb" "$source/$(dirname "$deb")/python3-normcalc_${version}_$(dpkg --print-architecture).deb" \
+  "$out/"
 
 echo "== Windows installer and .zip ($(elapsed))"
 windows=$(sh "$source/tools/build-package.sh" windows | tail -n 1)

@@ -107,7 +107,7 @@ constexpr CommandDeclaration kCommands[] = {
      "digits, a tab, and the shortest decimal that a correctly rounded reader reads back as "
      "that double (read itself cuts off in the top binade, and may not)",
      false, true, false, [](Converter& c, std::string_view text) { return c.Read(text); }, nullptr,
-     nullptr},
+     nullptr, nullptr, "bits\tdecimal"},
     {"write", kValues,
      "the text the calculator writes for VALUE, given as a 0x bit pattern as read prints it or "
      "as a decimal number (rounded correctly)",

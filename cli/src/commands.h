@@ -49,6 +49,10 @@ struct CommandDeclaration {
   // that holds both apart by blanks. Null for a command of one number.
   std::string_view (*convertPair)(Converter& converter, std::string_view a,
                                   std::string_view b) = nullptr;
+  // The titles --header gives the columns of a result that has more than
+  // one, apart by tabs as the result holds its columns; empty for one column,
+  // titled with the command's name.
+  std::string_view columnTitles = {};
 };
 
 // Every command, in the order the help lists them.

@@ -37,6 +37,8 @@ std::optional<std::string_view> FieldOf(std::string_view line, std::size_t field
 }
 
 constexpr char kQuote = '"';
+// What separates the columns of a result (read's) and of their titles.
+constexpr char kColumnSeparator = '\t';
 
 // Where the field that starts at `at` ends (its delimiter, or npos), as CSV
 // writes fields: one that begins with a double quote runs to the quote that
@@ -116,6 +118,9 @@ class LineLoop {
         unit_(unit),
         pairs_(options.command->convertPair != nullptr),
         columns_(options.field > 0 || options.append || options.header || pairs_),
+        csv_(options.append || options.header),
+        titles_(options.command->columnTitles.empty() ? options.command->name
+                                                      : options.command->columnTitles),
         headerPending_(options.header) {}
 
   // lineEnd is how the line of standard input ended ("" for an argument, or
@@ -141,7 +146,7 @@ class LineLoop {
       out_.Append(options_.delimiter);
       if (pairs_ && options_.field == 0) out_.Append(options_.delimiter);
     }
-    out_.Append(options_.command->name);
+    AppendColumns(titles_);
     out_.Append('\n');
   }
 
@@ -150,9 +155,9 @@ class LineLoop {
   void ConvertPair(std::string_view a, std::string_view b) {
     lineNumber_ += 2;
     if (options_.append) {
-      out_.Append(a);
+      AppendField(a);
       out_.Append(options_.delimiter);
-      out_.Append(b);
+      AppendField(b);
       out_.Append(options_.delimiter);
     }
     ConvertPairInto(a, b, "\n");
@@ -214,7 +219,7 @@ class LineLoop {
     }
     if (headerPending_) {
       headerPending_ = false;
-      out_.Append(options_.command->name);
+      AppendColumns(titles_);
       out_.Append(ending);
       return;
     }
@@ -236,6 +241,7 @@ class LineLoop {
   }
 
   void MissingField(std::string_view line, std::size_t field, std::string_view ending) {
+    AppendEmptyAnswer();
     out_.Append(ending);
     Report(line, "has no field " + std::to_string(field));
   }
@@ -252,21 +258,60 @@ class LineLoop {
     } catch (const Exception& error) {
       failure = error.Message();
     }
-    if (!failure) AppendAnswer(result);
+    if (failure) {
+      AppendEmptyAnswer();
+    } else {
+      AppendAnswer(result);
+    }
     out_.Append(ending);
     if (failure) Report(text, *failure);
   }
 
-  // A statistics answer that holds the delimiter ("0,975" in a file of
-  // comma-separated fields) is written in double quotes, as CSV writes it and
-  // as --field reads it back; the calculator's commands refuse such a mark.
+  // With --append or --header the output is a table that a CSV reader must
+  // split as the input's fields plus the answer's, one record a line, whatever
+  // an answer holds: the --na text is the user's, and a statistics answer may
+  // hold the delimiter as its decimal mark ("0,975" in a file of
+  // comma-separated fields). Elsewhere an answer is written as it is.
   void AppendAnswer(std::string_view answer) {
-    if (!options_.append || !options_.command->statistics ||
-        answer.find(options_.delimiter) == std::string_view::npos) {
-      return out_.Append(answer);
+    if (!csv_) return out_.Append(answer);
+    AppendColumns(answer);
+  }
+
+  // A result's columns are apart by tabs (read gives the bit pattern and the
+  // decimal); with --append each becomes a field of its own, apart by the
+  // delimiter as the line's fields are.
+  void AppendColumns(std::string_view columns) {
+    const char separator = ColumnSeparator();
+    for (bool first = true;; first = false) {
+      const std::size_t end = columns.find(kColumnSeparator);
+      if (!first) out_.Append(separator);
+      AppendField(columns.substr(0, end));
+      if (end == std::string_view::npos) return;
+      columns.remove_prefix(end + 1);
+    }
+  }
+
+  // The answer of a failed line: nothing, or in a table an empty field for
+  // each column, so that the line keeps the count of its fields.
+  void AppendEmptyAnswer() {
+    if (!csv_) return;
+    const char separator = ColumnSeparator();
+    for (const char c : titles_) {
+      if (c == kColumnSeparator) out_.Append(separator);
+    }
+  }
+
+  char ColumnSeparator() const { return options_.append ? options_.delimiter : kColumnSeparator; }
+
+  // A field as CSV writes it: in double quotes, a quote inside doubled, when
+  // it holds the delimiter, a quote or a line break; else as it is.
+  void AppendField(std::string_view field) {
+    const char special[] = {options_.delimiter, kQuote, '\r', '\n'};
+    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+      return out_.Append(field);
     }
     out_.Append(kQuote);
-    for (const char c : answer) {
+    for (const char c : field) {
       if (c == kQuote) out_.Append(kQuote);
       out_.Append(c);
     }
@@ -281,7 +326,11 @@ class LineLoop {
     } catch (const Exception& error) {
       failure = error.Message();
     }
-    if (!failure) AppendAnswer(result);
+    if (failure) {
+      AppendEmptyAnswer();
+    } else {
+      AppendAnswer(result);
+    }
     out_.Append(ending);
     if (failure) {
       Report(std::string(WithoutLeadingWhitespace(a)) + " " + std::string(b), *failure);
@@ -319,7 +368,9 @@ class LineLoop {
   Unit unit_;
   bool pairs_;
   bool columns_;
-  bool headerPending_;  // --header, until the line of titles is written
+  bool csv_;                 // --append or --header: fields quoted as CSV quotes them
+  std::string_view titles_;  // the answer's columns' titles, apart by tabs
+  bool headerPending_;       // --header, until the line of titles is written
   std::uint64_t lineNumber_ = 0;
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
@@ -340,6 +391,20 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                          QuoteForMessage(std::string(1, options.delimiter)) +
                          ": the appended answer would split into two fields",
                      std::string(options.command->name));
+  }
+  // An argument is written out as a line of its own with --append; a line
+  // break inside it would make it two. A CR at its end is the end of a CR LF
+  // line, and stays one.
+  if (options.append) {
+    for (std::size_t i = 0; i < options.texts.size(); ++i) {
+      std::string_view text = options.texts[i];
+      if (text.ends_with('\r')) text.remove_suffix(1);
+      if (text.find_first_of("\r\n") == std::string_view::npos) continue;
+      throw UsageError("argument " + std::to_string(i + 1) + ", " + QuoteForMessage(text) +
+                           ", holds a line break: with --append each argument is written out "
+                           "as one line",
+                       std::string(options.command->name));
+    }
   }
   if (options.texts.empty()) {
     LineLoop loop(options, streams, kLines);

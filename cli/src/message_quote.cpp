@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "format_characters.h"
+
 namespace normcalc::cli {
 
 namespace {
@@ -15,12 +17,26 @@ void AppendHexEscape(std::string& quoted, unsigned char byte) {
   quoted += kHexDigits[byte & 0xF];
 }
 
+// An invisible format character as \u{XXXX}: at least four upper-case
+// hexadecimal digits, more only for a code point that needs them.
+void AppendCodePointEscape(std::string& quoted, char32_t codePoint) {
+  quoted += "\\u{";
+  int shift = codePoint > 0xFFFF ? (codePoint > 0xFFFFF ? 20 : 16) : 12;
+  for (; shift >= 0; shift -= 4) quoted += kHexDigits[(codePoint >> shift) & 0xF];
+  quoted += '}';
+}
+
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The length of the well-formed UTF-8 character at the start of text, or 0
-// when its first byte does not start one: no overlong forms, no surrogates,
+struct Utf8Character {
+  std::size_t length = 0;  // 0 when the bytes do not start a character
+  char32_t codePoint = 0;
+};
+
+// The well-formed UTF-8 character at the start of text, or a length of 0 when
+// its first byte does not start one: no overlong forms, no surrogates,
 // nothing past U+10FFFF.
-std::size_t Utf8CharacterLength(std::string_view text) {
+Utf8Character Utf8CharacterAt(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
   std::uint32_t codePoint = 0;
@@ -34,19 +50,19 @@ std::size_t Utf8CharacterLength(std::string_view text) {
     length = 4;
     codePoint = lead & 0x07;
   } else {
-    return 0;
+    return {};
   }
-  if (text.size() < length) return 0;
+  if (text.size() < length) return {};
   for (std::size_t i = 1; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (!IsContinuation(byte)) return 0;
+    if (!IsContinuation(byte)) return {};
     codePoint = codePoint << 6 | (byte & 0x3F);
   }
   constexpr std::uint32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < kSmallestOfLength[length]) return 0;
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
-  if (codePoint > 0x10FFFF) return 0;
-  return length;
+  if (codePoint < kSmallestOfLength[length]) return {};
+  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return {};
+  if (codePoint > 0x10FFFF) return {};
+  return {length, codePoint};
 }
 
 bool IsDigit(std::string_view text, std::size_t at) {
@@ -64,16 +80,20 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    const std::size_t character = byte < 0x80 ? 1 : Utf8CharacterLength(text.substr(at));
+    const Utf8Character utf8 =
+        byte < 0x80 ? Utf8Character{1, byte} : Utf8CharacterAt(text.substr(at));
+    const std::size_t character = utf8.length;
     const std::size_t unit = character == 0 ? 1 : character;
     if (at + unit > kQuotedTextLimit) break;
     if (character > 1) {
       // U+0080 to U+009F are the C1 controls, which a terminal obeys as it
       // obeys ESC: their two bytes are shown as escapes.
-      const bool c1Control = byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+      const bool c1Control = utf8.codePoint < 0xA0;
       if (c1Control) {
         AppendHexEscape(quoted, byte);
         AppendHexEscape(quoted, static_cast<unsigned char>(text[at + 1]));
+      } else if (IsFormatCharacter(utf8.codePoint)) {
+        AppendCodePointEscape(quoted, utf8.codePoint);
       } else {
         quoted.append(text.substr(at, character));
       }

@@ -13,7 +13,9 @@ namespace normcalc::cli {
 inline constexpr std::size_t kQuotedTextLimit = 40;
 
 // "text" with control bytes (C0 and C1) as \t, \r, \n, \0 or \xHH, bytes that
-// are not UTF-8 as \xHH, and " and \ escaped.
+// are not UTF-8 as \xHH, invisible format characters (direction marks and
+// overrides, zero-width characters, line separators) as \u{XXXX}, and " and
+// \ escaped.
 std::string QuoteForMessage(std::string_view text);
 
 }  // namespace normcalc::cli

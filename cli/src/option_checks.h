@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace normcalc::cli {
 
@@ -26,5 +27,16 @@ CLI::Validator FiniteNumberCheck(bool positive);
 
 // One of the words given.
 CLI::Validator OneOfCheck(std::initializer_list<const char*> words);
+
+// Why byte cannot stand beside number text without reading as part of it (a
+// digit, a sign, an exponent mark or the point), or nothing when it can.
+std::string PartOfNumberReason(unsigned char byte);
+
+// A text the tool writes as an answer (--na): no control character, which
+// would end its line, break its field or reach the terminal as a command.
+CLI::Validator AnswerTextCheck();
+// The words that a OneOfCheck on option takes, in their order; none when it
+// has no such check. The shell completion offers them as the option's values.
+std::vector<std::string> OneOfWords(CLI::Option& option);
 
 }  // namespace normcalc::cli

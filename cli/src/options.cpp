@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -27,9 +28,9 @@ constexpr std::size_t kMaxField = std::size_t{1} << 30;
 // a sign, an exponent mark), nor as a field or line boundary (a blank or a
 // control character), nor start a multi-byte character.
 std::string RefusedMarkReason(unsigned char byte) {
-  if (byte >= '0' && byte <= '9') return "a digit would read as part of the number";
-  if (byte == '+' || byte == '-') return "a sign would read as part of the number";
-  if (byte == 'E' || byte == 'e') return "an exponent mark would read as part of the number";
+  if (byte != '.') {
+    if (std::string reason = PartOfNumberReason(byte); !reason.empty()) return reason;
+  }
   if (byte == ' ' || byte == '\t') return "a blank would split the number";
   if (byte < 0x20 || byte == 0x7F) return "a control character would break the line";
   if (byte >= 0x80) return "it is not a single ASCII character";
@@ -52,6 +53,17 @@ const CLI::Validator kDelimiterCheck(
       if (value.size() != 1) return "takes one character (one byte), not " + QuoteForMessage(value);
       if (value[0] == '\n' || value[0] == '\r') {
         return "a line feed or carriage return ends the line; it cannot separate fields";
+      }
+      // The fields hold numbers, and the answer appended is one: a delimiter
+      // that occurs in number text ("E" in 3.98892280401339E-10) would split
+      // it. The decimal mark is checked once the command is known.
+      const auto byte = static_cast<unsigned char>(value[0]);
+      if (const std::string reason = PartOfNumberReason(byte); !reason.empty()) {
+        return QuoteForMessage(value) + " cannot separate fields: " + reason;
+      }
+      if (byte == '"') {
+        return QuoteForMessage(value) +
+               " cannot separate fields: a double quote encloses a field that holds the delimiter";
       }
       return {};
     },
@@ -136,6 +148,7 @@ class OptionsParser::CommandLine {
   }
 
   const CLI::App& App() const { return app_; }
+  CLI::App& App() { return app_; }
 
   Options Parse(std::span<const char* const> words) {
     // Assigned, not made anew: the options hold the addresses of its members.
@@ -152,7 +165,8 @@ class OptionsParser::CommandLine {
           throw UsageError("unknown command " + QuoteForMessage(*word) + "; the commands are " +
                            CommandList());
         }
-        CheckOptionValues(*word, std::next(word), args);
+        const std::string commandName = *word;  // args are rebuilt
+        CheckOptionValues(commandName, args, static_cast<std::size_t>(word - args.begin()) + 1);
         break;
       }
       if (*word != "-h" && *word != "--help" && *word != "--version") {
@@ -198,23 +212,32 @@ class OptionsParser::CommandLine {
   // without its value (at the end, or before another option, which the parser
   // would take for the value), a flag given a value (which it would read as
   // true or false), and "--name=" with nothing after it (whose value it would
-  // take from the next word). The last is made a value that is empty.
-  void CheckOptionValues(const std::string& commandName, std::vector<std::string>::iterator from,
-                         std::vector<std::string>& args) const {
+  // take from the next word). The last is made a value that is empty. The
+  // words are copied into a new list as they are checked, in one pass: an
+  // empty value inserted in place moved every word after it, which made a
+  // command line of many "--na=" take time in the square of its length.
+  void CheckOptionValues(const std::string& commandName, std::vector<std::string>& args,
+                         std::size_t from) const {
     const CLI::App& command = *app_.get_subcommand(commandName);
-    for (auto word = from; word != args.end(); ++word) {
-      if (word->size() <= kLongOptionPrefix.size() || !word->starts_with(kLongOptionPrefix)) {
+    std::vector<std::string> checked;
+    checked.reserve(args.size());
+    std::move(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(from),
+              std::back_inserter(checked));
+    for (auto word = args.begin() + static_cast<std::ptrdiff_t>(from); word != args.end(); ++word) {
+      checked.push_back(std::move(*word));
+      const std::string& given = checked.back();
+      if (given.size() <= kLongOptionPrefix.size() || !given.starts_with(kLongOptionPrefix)) {
         continue;
       }
-      const std::size_t equals = word->find('=');
-      const std::string name = word->substr(0, equals);
+      const std::size_t equals = given.find('=');
+      const std::string name = given.substr(0, equals);
       const CLI::Option* option = command.get_option_no_throw(name);
       if (option == nullptr) continue;  // an unknown option: TakeTexts says so
       const bool flag = option->get_expected_max() == 0;
       if (flag) {
         if (equals == std::string::npos) continue;
         throw UsageError(
-            name + " takes no value, but was given " + QuoteForMessage(word->substr(equals + 1)),
+            name + " takes no value, but was given " + QuoteForMessage(given.substr(equals + 1)),
             commandName);
       }
       const std::string form = name + " " + option->get_type_name();
@@ -229,11 +252,13 @@ class OptionsParser::CommandLine {
                            commandName);
         }
         word = value;
-      } else if (equals + 1 == word->size()) {
-        word->pop_back();
-        word = args.insert(std::next(word), std::string());
+        checked.push_back(std::move(*value));
+      } else if (equals + 1 == given.size()) {
+        checked.back().pop_back();
+        checked.emplace_back();
       }
     }
+    args = std::move(checked);
   }
 
   bool IsCommand(const std::string& word) const {
@@ -321,8 +346,9 @@ class OptionsParser::CommandLine {
     sub.add_option("--na", parsed_.options.notANumber,
                    "the answer written for a text that is not a number (empty, NA, NaN or "
                    "anything that is not wholly one number) and for a probability outside "
-                   "[0, 1] (default: NA)")
+                   "[0, 1] (default: NA); no control characters")
         ->type_name("TEXT")
+        ->check(AnswerTextCheck())
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
@@ -344,7 +370,8 @@ class OptionsParser::CommandLine {
         ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_option("--delimiter", parsed_.delimiterText,
-                   "the character that separates fields (default: tab)")
+                   "the character that separates fields (default: tab); not a digit, sign, "
+                   "point, E, e or double quote")
         ->type_name("C")
         ->check(kDelimiterCheck)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -359,9 +386,8 @@ class OptionsParser::CommandLine {
         ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub.add_flag("--append", parsed_.options.append,
-                 statistics ? "write the whole input line, the delimiter and the answer, in "
-                              "double quotes when it holds the delimiter"
-                            : "write the whole input line, the delimiter and the answer");
+                 "write the whole input line, the delimiter and the answer, in double quotes "
+                 "as CSV writes it when it holds the delimiter or a quote");
     sub.add_flag("--header", parsed_.options.header,
                  "pass the first line through as the titles, with the command's name as the "
                  "answer's title; with TEXT arguments, write such a line first");
@@ -439,6 +465,8 @@ OptionsParser::~OptionsParser() = default;
 Options OptionsParser::Parse(std::span<const char* const> words) {
   return commandLine_->Parse(words);
 }
+
+CLI::App& OptionsParser::Declaration() { return commandLine_->App(); }
 
 Options ParseOptions(std::span<const char* const> words) { return OptionsParser().Parse(words); }
 

@@ -89,6 +89,10 @@ class OptionsParser {
 
   Options Parse(std::span<const char* const> words);
 
+  // The command line as the parser declares it, for what is made from the
+  // same declaration beside the parse: the shell completion scripts.
+  CLI::App& Declaration();
+
  private:
   class CommandLine;
   friend std::vector<std::string> DeclaredNames();

@@ -8,11 +8,10 @@ namespace normcalc {
 // the caller reports the failure. The box that was read is never written, not
 // even with its own text, so whatever the user typed stays exactly as typed.
 void Button2Click(FormModel& form) {
-  if (form.ItemIndex() == 0) {
+  if (ModeOfItemIndex(form.ItemIndex()) == TMode::XToP) {
     const double p = XToP(ReadNumber(form.Edit1Text()));
     form.SetEdit2Text(WriteNumber(p));
   } else {
-    // Any index but 0 selects P->X, including -1 when no button is selected.
     const double x = PToX(ReadNumber(form.Edit2Text()));
     form.SetEdit1Text(WriteNumber(x));
   }

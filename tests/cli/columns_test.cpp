@@ -91,11 +91,12 @@ TEST(NormalCliColumns, ACsvFileWithCommaDecimalsGainsAColumnAndReadsBack) {
   EXPECT_EQ(run.exitStatus, 0);
 
   // The new column read back by ppf gives the z column again, to the
-  // table's digits.
+  // table's digits; under --header it is a table of one column, whose
+  // answers are quoted where they hold the delimiter.
   const CliRun back = RunCli({"ppf", "--field", "4", "--delimiter", ",", "--decimal-mark", ",",
                               "--header", "--digits", "3"},
                              run.out);
-  EXPECT_EQ(back.out, "ppf\n1,2\n-0,4\nNA\nNA\n1,96\n0,5\n");
+  EXPECT_EQ(back.out, "ppf\n\"1,2\"\n\"-0,4\"\nNA\nNA\n\"1,96\"\n\"0,5\"\n");
   EXPECT_EQ(back.exitStatus, 0);
 
   // The calculator's commands take the bytes between delimiters as they are:

@@ -8,6 +8,13 @@
                                         wait for the error box: an alert captioned
                                         CAPTION whose text reads TEXT, with the focus
                                         on its OK button
+    atspi_probe.py PID checked NAME     wait until the radio button named NAME is the
+                                        one checked item of the MODE group
+    atspi_probe.py PID centre ROLE NAME print the screen point at the middle of the
+                                        control ROLE named NAME, for a click there
+    atspi_probe.py PID extents ROLE NAME
+                                        print the control's place on the screen:
+                                        x y width height
     atspi_probe.py PID dump             print what the program shows, for reading
 
 PID is the program's process id: the probe looks only at that application.
@@ -156,12 +163,17 @@ def check_focus(pid, role, name):
     print(f"ok: a screen reader announces {role} {name!r}")
 
 
-def check_text(pid, name, value):
+def control(pid, role, name):
     window = top_level(pid, "frame", "Form1")
-    box = next((a for a in descendants(window) if (a.getRoleName(), a.name) == ("text", name)),
-               None)
-    if box is None:
-        fail(f"no edit box named {name!r}")
+    found = next((a for a in descendants(window)
+                  if (a.getRoleName(), a.name) == (role, name) and showing(a)), None)
+    if found is None:
+        fail(f"no {role} named {name!r}")
+    return found
+
+
+def check_text(pid, name, value):
+    box = control(pid, "text", name)
 
     def read():
         text = box.queryText()
@@ -170,6 +182,19 @@ def check_text(pid, name, value):
     wait_for(f"the box {name!r} to read {value!r} (it reads {read()!r})",
              lambda: True if read() == value else None)
     print(f"ok: a screen reader reads {value!r} in {name!r}")
+
+
+def check_checked(pid, name):
+    window = top_level(pid, "frame", "Form1")
+
+    def checked():
+        return [a.name for a in descendants(window)
+                if a.getRoleName() == "radio button" and showing(a)
+                and a.getState().contains(pyatspi.STATE_CHECKED)]
+
+    wait_for(f"{name!r} to be the one checked item (checked: {checked()})",
+             lambda: True if checked() == [name] else None)
+    print(f"ok: {name!r} is the checked item of MODE")
 
 
 def check_alert(pid, caption, text):
@@ -222,6 +247,13 @@ def main(argv):
         check_text(pid, *arguments)
     elif command == "alert" and len(arguments) == 2:
         check_alert(pid, *arguments)
+    elif command == "checked" and len(arguments) == 1:
+        check_checked(pid, *arguments)
+    elif command == "centre" and len(arguments) == 2:
+        x, y, width, height = extents(control(pid, *arguments))
+        print(x + width // 2, y + height // 2)
+    elif command == "extents" and len(arguments) == 2:
+        print(*extents(control(pid, *arguments)))
     elif command == "dump":
         dump(pid)
     else:

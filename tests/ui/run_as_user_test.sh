@@ -13,10 +13,8 @@ xs_start
 
 started_pid=""
 start() {
-  "$@" 2>>"$xs_dir/program.log" &
-  started_pid=$!
-  window=$(xs_window Form1)
-  xdotool windowactivate --sync "$window" >/dev/null
+  xs_start_form "$@"
+  started_pid=$xs_pid window=$xs_form
 }
 
 expect_exit_zero() {
@@ -53,6 +51,38 @@ xdotool key Tab Tab Return            # Enter on EXECUTE repeats it
 kill -0 "$started_pid" || xs_fail "the program ended on Enter at EXECUTE"
 xdotool key Tab Return                # Tab wraps to EXIT; Enter on it
 expect_exit_zero "EXIT"
+
+# --- What an input method or typeset text brings ------------------------------
+# Full-width digits and point (a Japanese input method) and the minus sign
+# U+2212, typed through the X server, read as their ASCII forms: 1.96E−1 is
+# 0.196, where a reader that stops at the sign would read 1.96.
+# Each character gets a key of its own first: xdotool would bind it to a
+# spare key for a moment only, and a busy program can read the key after the
+# binding is gone and lose the character.
+spare=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+keysyms=(UFF10 UFF11 UFF12 UFF13 UFF14 UFF15 UFF16 UFF17 UFF18 UFF19 UFF0B UFF0D UFF0E U2212)
+[ "${#spare[@]}" -ge "${#keysyms[@]}" ] || xs_fail "only ${#spare[@]} spare keys"
+for i in "${!keysyms[@]}"; do
+  xmodmap -e "keycode ${spare[$i]} = ${keysyms[$i]}"
+done
+start "$program"
+xdotool key Tab Tab                   # into Edit1, X->P
+for row in "１．９６|0.475001646084327" "1.96E−1|0.0776944564010545" "＋０．１９６|0.0776944564010545"; do
+  IFS='|' read -r typed expected <<<"$row"
+  xdotool key ctrl+a BackSpace
+  LC_ALL=C.UTF-8 xdotool type --delay 20 "$typed" # xdotool reads its text in the locale's encoding
+  xdotool key Tab Tab space shift+Tab # EXECUTE, then into Edit2
+  xclip -selection clipboard /dev/null
+  p=$(focused_text)
+  xdotool key shift+Tab               # back to Edit1, which keeps what was typed
+  xclip -selection clipboard /dev/null
+  x=$(focused_text)
+  [ "$x" = "$typed" ] || xs_fail "the X box holds '$x' after typing '$typed'"
+  [ "$p" = "$expected" ] || xs_fail "P for '$typed' reads '$p', not $expected"
+  echo "ok: '$typed' gives P = $p"
+done
+xdotool key shift+Tab shift+Tab Return # EXIT
+expect_exit_zero "EXIT after typed forms"
 
 # --- An error box, and the window usable afterwards ---------------------------
 start "$program"

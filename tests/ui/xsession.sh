@@ -20,6 +20,8 @@ xs_xvfb_pid=""
 xs_wm_pid=""
 xs_bus_pid=""
 xs_dir=""
+xs_pid=""
+xs_form=""
 
 xs_fail() {
   echo "FAIL: $*" >&2
@@ -99,6 +101,16 @@ xs_stop() {
 xs_window() {
   xs_wait_for "a window named '$1'" xdotool search --onlyvisible --name "^$1\$"
   xdotool search --onlyvisible --name "^$1\$" | head -n 1
+}
+
+# Starts the calculator, the program "$@", with its standard error added to
+# the session's program.log, waits for its window Form1 and activates it. Sets
+# xs_pid to the process and xs_form to the window.
+xs_start_form() {
+  "$@" 2>>"$xs_dir/program.log" &
+  xs_pid=$!
+  xs_form=$(xs_window Form1)
+  xdotool windowactivate --sync "$xs_form" >/dev/null
 }
 
 # Waits for process $1, a child of this shell, to end and sets xs_code to its

@@ -4,7 +4,7 @@
     generate_web_page.py --form FORM.json --page-dir web/page --module MODULE.js
         --wasm MODULE.wasm --font FONT.woff2 --icon ICON.svg --title TITLE
         --version VERSION --out index.html --app-icons ICON-192.png ICON-512.png
-        [--node NODE]
+        --maskable-icon MASKABLE-192.png [--node NODE]
 
 The controls, their texts and their designed positions come from the form
 description (FORM.json, made from the one .ui file); the page's own markup,
@@ -250,6 +250,8 @@ def main():
     ):
         parser.add_argument(option, required=True)
     parser.add_argument("--app-icons", nargs=2, required=True, metavar=("ICON192", "ICON512"))
+    parser.add_argument("--maskable-icon", required=True,
+                        help="a 192 x 192 PNG whose drawing keeps to the middle 70 %%")
     parser.add_argument("--node", default="node", help="node, to run the minifier")
     parser.add_argument("--messages", required=True, help="the catalogue of messages (catalogue.json)")
     args = parser.parse_args()
@@ -335,6 +337,12 @@ def main():
     write_app_files(pathlib.Path(args.out), page, form, args)
 
 
+# What the site holds beside the page that a user may read offline: the
+# program's licence and notices, and the font's.
+LICENCE_FILES = ["LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "IPA_Font_License_Agreement_v1.0.txt",
+                 "FONT-NOTICE.txt"]
+
+
 def write_app_files(index, page, form, args):
     site = index.parent
     icons = []
@@ -342,6 +350,10 @@ def write_app_files(index, page, form, args):
         name = f"icon-{size}.png"
         (site / name).write_bytes(pathlib.Path(path).read_bytes())
         icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"})
+    # For a launcher that cuts icons to its own shape.
+    (site / "icon-maskable-192.png").write_bytes(pathlib.Path(args.maskable_icon).read_bytes())
+    icons.append({"src": "icon-maskable-192.png", "sizes": "192x192", "type": "image/png",
+                  "purpose": "maskable"})
     manifest = {
         "name": args.title,
         "short_name": args.title,
@@ -359,8 +371,15 @@ def write_app_files(index, page, form, args):
     digest = hashlib.sha256()
     for name in files[1:]:
         digest.update((site / name).read_bytes())
+    # The licences, kept for offline use too; the build writes them beside
+    # the page after this (they change with the release, as the page does).
+    files += LICENCE_FILES
     worker = (pathlib.Path(args.page_dir) / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace("{{VERSION}}", digest.hexdigest()[:16]).replace("{{FILES}}", json.dumps(files))
+    for key, value in (("{{VERSION}}", digest.hexdigest()[:16]), ("{{RELEASE}}", args.version),
+                       ("{{FILES}}", json.dumps(files))):
+        if key not in worker:
+            raise ValueError(f"sw.js has no {key}")
+        worker = worker.replace(key, value)
     (site / "sw.js").write_text(worker, encoding="utf-8")
     # Crawlers may read the whole site.
     (site / "robots.txt").write_text("User-agent: *\nAllow: /\n", encoding="utf-8")

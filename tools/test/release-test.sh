@@ -23,18 +23,19 @@ fail() {
 ok() { echo "ok: $*"; }
 
 deb=normcalc_${version}_$(dpkg --print-architecture).deb
+pydeb=python3-normcalc_${version}_$(dpkg --print-architecture).deb
 setup=normcalc-$version-setup.exe
 winzip=normcalc-$version-windows-x64.zip
 webzip=normcalc-$version-web.zip
 tarball=normcalc-$version.tar.gz
 
 # --- Present, and as SHA256SUMS says ------------------------------------------
-for name in $tarball $deb $setup $winzip $webzip SHA256SUMS; do
+for name in $tarball $deb $pydeb $setup $winzip $webzip SHA256SUMS; do
   [ -s "$out/$name" ] || fail "build/release/ has no $name"
 done
 listed=$(awk '{print $2}' "$out/SHA256SUMS" | tr '\n' ' ')
-[ "$listed" = "$setup $webzip $winzip $tarball $deb " ] ||
-  fail "SHA256SUMS lists '$listed', not the five artefacts"
+[ "$listed" = "$setup $webzip $winzip $tarball $deb $pydeb " ] ||
+  fail "SHA256SUMS lists '$listed', not the six artefacts"
 (cd "$out" && sha256sum --check --strict SHA256SUMS) || fail "an artefact does not match SHA256SUMS"
 
 scratch=$top/build/release-test
@@ -63,6 +64,8 @@ for notice in "License: Expat" "License: BSD-3-clause" "License: BSL-1.0"; do
 done
 ok "$deb: version $version in its control file, normcalc-cli --version, the manual pages," \
   "the metainfo and the changelog; copyright, user guide and accuracy page in /usr/share/doc/normcalc"
+modes=$(sh dist/check_package_modes.sh "$out/$deb" 2>&1) || fail "$modes"
+ok "$modes"
 # Debian's own verdict: nothing at error or warning level (lintian exits
 # non-zero for those); what it says at lower levels is shown.
 lintian --info --display-info "$out/$deb" >"$scratch/lintian.txt" 2>&1 || true
@@ -71,6 +74,33 @@ if grep -qE '^[EW]: ' "$scratch/lintian.txt"; then
   fail "lintian finds errors or warnings in $deb"
 else
   ok "lintian: no error and no warning in $deb"
+fi
+
+# --- The Python package -----------------------------------------------------------
+[ "$(dpkg-deb -f "$out/$pydeb" Version)" = "$version" ] ||
+  fail "$pydeb is of version $(dpkg-deb -f "$out/$pydeb" Version)"
+depends=$(dpkg-deb -f "$out/$pydeb" Depends)
+for needed in "python3 (>= " "python3-numpy"; do
+  case "$depends" in *"$needed"*) ;; *) fail "$pydeb does not depend on $needed (Depends: $depends)" ;; esac
+done
+dpkg-deb -x "$out/$pydeb" "$scratch/pydeb"
+shown=$(PYTHONPATH="$scratch/pydeb/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+  'import normcalc; print(normcalc.__version__, normcalc.write_number(normcalc.x2p(1.0)))')
+[ "$shown" = "$version 0.341344279839592" ] ||
+  fail "the packaged module says '$shown', not its version and x2p 1"
+for notice in "License: Expat" "License: BSD-3-clause" "License: BSL-1.0"; do
+  grep -q "^$notice\$" "$scratch/pydeb/usr/share/doc/python3-normcalc/copyright" ||
+    fail "$pydeb's copyright file has no '$notice'"
+done
+zcat "$scratch/pydeb/usr/share/doc/python3-normcalc/changelog.gz" | head -n 1 |
+  grep -q "^normcalc ($version) " || fail "$pydeb's changelog does not begin with version $version"
+lintian --info --display-info "$out/$pydeb" >"$scratch/lintian-python.txt" 2>&1 || true
+cat "$scratch/lintian-python.txt"
+if grep -qE '^[EW]: ' "$scratch/lintian-python.txt"; then
+  fail "lintian finds errors or warnings in $pydeb"
+else
+  ok "$pydeb: version $version, depends on python3 and python3-numpy, imports and answers;" \
+    "copyright and changelog; lintian: no error and no warning"
 fi
 
 # --- Windows ---------------------------------------------------------------------

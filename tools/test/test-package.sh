@@ -1,9 +1,10 @@
 #!/bin/sh
-# Proves the Debian package on a machine that has nothing else: builds it from
-# a Release build, checks the installed files with their validators, installs
-# the .deb with apt-get into a clean Debian 12 root (debootstrap, minbase),
-# runs normcalc-cli there, and starts the installed calculator under Xvfb in
-# that root until its window "Form1" is mapped.
+# Proves the Debian packages on a machine that has nothing else: builds them
+# from a Release build, checks the installed files with their validators,
+# installs the .deb with apt-get into a clean Debian 12 root (debootstrap,
+# minbase), runs normcalc-cli there, installs python3-normcalc beside it and
+# imports the module with the root's python3, and starts the installed
+# calculator under Xvfb in that root until its window "Form1" is mapped.
 #
 #   sh tools/test/test-package.sh        as root (debootstrap, mount, chroot)
 #
@@ -34,8 +35,11 @@ remove_root() {
   rm -rf --one-file-system "$1"
 }
 
-say "Release build and package"
-deb=$top/$(sh tools/build-package.sh deb)
+say "Release build and package, under umask 002"
+# The README's way (cpack in the build) as a user whose umask leaves files
+# group-writable builds it: the package's modes must not follow that umask.
+deb=$top/$(umask 002 && sh tools/build-package.sh deb)
+sh dist/check_package_modes.sh "$deb"
 version=$(sed -n 's/^project(normcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
   { echo "package $deb is not of version $version" >&2; exit 1; }
@@ -95,6 +99,24 @@ p=$(in_root normcalc-cli x2p 1)
 echo "normcalc-cli x2p 1 -> $p"
 shown=$(in_root normcalc-cli --version)
 [ "$shown" = "normcalc-cli $version" ] || { echo "--version gave '$shown'" >&2; exit 1; }
+
+say "python3-normcalc in the root"
+pydeb=$(dirname "$deb")/python3-normcalc_${version}_$(dpkg --print-architecture).deb
+dpkg-deb -f "$pydeb" Package Version Depends
+cp "$pydeb" "$root/tmp/"
+in_root sh -c 'cd /tmp && apt-get install -y -q --no-install-recommends ./python3-normcalc_*.deb'
+# From the root's own python3, away from any folder that holds the sources,
+# the true value beside the table's, with the version.
+shown=$(in_root sh -c 'cd / && python3 -c "
+import numpy, normcalc
+print(normcalc.__version__, normcalc.__file__)
+print(normcalc.write_number(normcalc.sf(numpy.array([5.0]))[0]), normcalc.write_number(normcalc.sf(5.0, table=True)))
+"')
+echo "$shown"
+expected_python="$version /usr/lib/python3/dist-packages/normcalc/__init__.py
+2.86651571879194E-7 3.28032127199784E-5"
+[ "$shown" = "$expected_python" ] ||
+  { echo "python3 -c 'import normcalc' in the root gave the above, not:" >&2; echo "$expected_python" >&2; exit 1; }
 
 say "normcalc in the root under Xvfb"
 # Only now, after the package has proved its own dependencies: an X server and

@@ -105,6 +105,52 @@ xs_wait_exit "$program"
 [ "$xs_code" -eq 0 ] || fail "closed by the window manager: exit code $xs_code"
 echo "ok: closed by the window manager: exit code 0"
 
+# --- What an input method or typeset text brings ------------------------------
+# Full-width digits and point (a Japanese input method) and the minus sign
+# U+2212, typed through the X server, read as their ASCII forms: 1.96E−1 is
+# 0.196, where a reader that stops at the sign would read 1.96. Each character
+# gets a key of its own first: xdotool would bind it to a spare key for a
+# moment only, and a busy program can read the key after the binding is gone.
+# Wine gives a Windows key only to so many keys that it does not know, so the
+# characters take the places of keys that nothing here types (Q, W, R to P,
+# J to the apostrophe); the program starts after, and reads the keyboard so.
+keys=(24 25 27 28 29 30 31 32 33 44 45 46 47 48)
+keysyms=(UFF10 UFF11 UFF12 UFF13 UFF14 UFF15 UFF16 UFF17 UFF18 UFF19 UFF0B UFF0D UFF0E U2212)
+xmodmap -pke >"$xs_dir/keymap" # put back after these cases
+for i in "${!keysyms[@]}"; do
+  xmodmap -e "keycode ${keys[$i]} = ${keysyms[$i]}"
+done
+# The text of the focused box, through the clipboard, which wine shares with X.
+clipboard_filled() { [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]; }
+focused_text() {
+  xclip -selection clipboard /dev/null
+  xdotool key ctrl+a ctrl+c
+  xs_wait_for "the clipboard" clipboard_filled
+  xclip -o -selection clipboard
+}
+"$wine" "$exe" &
+program=$!
+form=$(xs_window Form1)
+xdotool windowactivate "$form" 2>/dev/null
+typed_focus() { [ "$(xdotool getwindowfocus)" = "$form" ]; }
+xs_wait_for "the calculator to have the focus" typed_focus
+xdotool key Tab Tab # into Edit1, X->P
+for row in "１．９６|0.475001646084327" "1.96E−1|0.0776944564010545" "＋０．１９６|0.0776944564010545"; do
+  IFS='|' read -r typed expected <<<"$row"
+  xdotool key ctrl+a BackSpace
+  LC_ALL=C.UTF-8 xdotool type --delay 20 "$typed" # xdotool reads its text in the locale's encoding
+  xdotool key Tab Tab space shift+Tab             # EXECUTE, then into Edit2
+  p=$(focused_text)
+  xdotool key shift+Tab # back to Edit1, which keeps what was typed
+  x=$(focused_text)
+  [ "$x" = "$typed" ] || fail "the X box holds '$x' after typing '$typed'"
+  [ "$p" = "$expected" ] || fail "P for '$typed' reads '$p', not $expected"
+  echo "ok: '$typed' gives P = $p"
+done
+kill "$program"
+wait "$program" 2>/dev/null || true
+xmodmap "$xs_dir/keymap"
+
 # --- The error box stays in front --------------------------------------------
 # Stacking is the window manager's, which the driver's input does not reach:
 # with the box open, the user turns to another program (Notepad) and clicks

@@ -6,6 +6,9 @@
 #   normcalc-32.png  the 32 x 32 bitmap with a 16-colour palette (the window)
 #   normcalc-192.png, normcalc-512.png  the scalable icon drawn at the sizes
 #                    a phone's home screen asks of the web page's manifest
+#   normcalc-maskable-192.png  the same on paper to every edge, the icon within
+#                    the middle 70 %, for a home screen that cuts icons to its
+#                    own shape (the manifest's "maskable" purpose)
 # Needs ImageMagick (Debian's imagemagick) and, for the large bitmaps, whose
 # SVG this ImageMagick cannot read, headless Chromium (Debian's chromium).
 # Run: sh ui/icons/make_icons.sh
@@ -61,3 +64,23 @@ for size in 192 512; do
     --default-background-color=00000000 --window-size=$size,$size \
     --screenshot="$here/normcalc-$size.png" "file://$work/icon.html" 2>/dev/null
 done
+
+# The maskable icon: a launcher may cut away all but the circle of 80 % of the
+# width about the middle, so the drawing stands in the middle 70 % on paper
+# that fills the square. Reduced to a palette: the page's site stays small.
+cat > "$work/maskable.svg" <<SVG
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <rect width="32" height="32" fill="$paper"/>
+  <g transform="translate(4.8 4.8) scale(0.7)">
+    <path fill="$shade" d="$area"/>
+    <path fill="none" stroke="$ink" stroke-width="1.5" stroke-linejoin="round" d="$curve"/>
+    <path fill="none" stroke="$axis" d="M2,26.5 H30 M16.5,26.5 V29"/>
+    <path fill="none" stroke="$mark" d="M22.5,26.5 V29"/>
+  </g>
+</svg>
+SVG
+sed "s|file://$here/normcalc.svg|file://$work/maskable.svg|" "$work/icon.html" >"$work/maskable.html"
+chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+  --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$work/profile" \
+  --window-size=192,192 --screenshot="$work/maskable.png" "file://$work/maskable.html" 2>/dev/null
+convert "$work/maskable.png" -dither None -colors 32 -define png:color-type=3 normcalc-maskable-192.png

@@ -91,9 +91,18 @@ void TApplication::HandleEventError(std::exception_ptr error) {
 void TApplication::ReportError(const Exception& error) {
   const QPointer<QWidget> previouslyActive = activeWindow();
   TErrorBox box(ApplicationTitle(), QString::fromStdString(ErrorBoxText(error.Message())),
-                ActiveScreen());
+                ActiveScreen(), OwnerOfTheErrorBox());
   box.exec();
   if (previouslyActive) previouslyActive->activateWindow();
+}
+
+// The box belongs to the window the user was working in; with none active
+// (the window manager gave the keyboard elsewhere) to the calculator window if
+// it is on screen; before it is shown to nothing.
+QWidget* TApplication::OwnerOfTheErrorBox() const {
+  if (QWidget* active = activeWindow()) return active;
+  if (mainForm_ && mainForm_->isVisible()) return mainForm_.get();
+  return nullptr;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -61,6 +61,7 @@ class TApplication final : public QApplication {
 
  private:
   void AdoptMainForm(std::unique_ptr<QWidget> form);
+  QWidget* OwnerOfTheErrorBox() const;
 
   // Kept apart from Qt's application name, which falls back to the file name
   // when it is set empty.

@@ -21,8 +21,12 @@ QMargins FrameOfTheActiveWindow() {
 
 }  // namespace
 
-TErrorBox::TErrorBox(const QString& caption, const QString& text, QScreen* screen)
-    : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok),
+// A box of its own, without a parent, would be transient for Qt's hidden
+// helper window rather than for the calculator: minimizing it would leave the
+// calculator on screen, disabled, with nothing that brings the box back. As
+// the owner's child it is a dialog transient for the owner's window.
+TErrorBox::TErrorBox(const QString& caption, const QString& text, QScreen* screen, QWidget* owner)
+    : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner),
       screen_(screen),
       expectedFrame_(FrameOfTheActiveWindow()) {
   // A message is shown as it stands, never read as markup.

@@ -38,6 +38,20 @@ bool IsEnterWithAModifier(const QEvent& event) {
          (key.modifiers() & kModifiers) != Qt::NoModifier;
 }
 
+// The focus enters an edit box by Tab with its whole text selected and the
+// cursor at the text's start rather than its end, so that a number longer
+// than the box shows its leading digits, then and after Tab has left it, and
+// not its last ones ("001646084327" of 0.475001646084327 reads as another
+// number). Set before the box takes the focus, the selection is kept: a box
+// selects all on Tab only when nothing is selected.
+void SelectFromTheStartOnTab(QLineEdit& edit, const QEvent& event) {
+  if (event.type() != QEvent::FocusIn) return;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+  const auto length = static_cast<int>(edit.text().size());
+  edit.setSelection(length, -length);
+}
+
 // The form is a scroll area only so that it scrolls when made too small; to a
 // screen reader it is the application's window, announced by its caption.
 QAccessibleInterface* AccessibleForm(const QString& className, QObject* object) {
@@ -72,6 +86,9 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   // A push button clicks on any Enter; only a plain one may click here.
   Button1->installEventFilter(this);
   Button2->installEventFilter(this);
+  // An edit box entered by Tab shows the start of its number.
+  Edit1->installEventFilter(this);
+  Edit2->installEventFilter(this);
   connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
   connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
   focusConnection_ =
@@ -86,8 +103,13 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
 TForm1::~TForm1() { disconnect(focusConnection_); }
 
 int TForm1::ItemIndex() const { return RadioGroup1->ItemIndex(); }
-std::string TForm1::Edit1Text() const { return Edit1->text().toStdString(); }
-std::string TForm1::Edit2Text() const { return Edit2->text().toStdString(); }
+// What the user typed, as the calculator reads it (normcalc/form.h).
+std::string TForm1::Edit1Text() const {
+  return BoxTextForReading(Edit1->text().toStdString(), LocaleDecimalMark());
+}
+std::string TForm1::Edit2Text() const {
+  return BoxTextForReading(Edit2->text().toStdString(), LocaleDecimalMark());
+}
 void TForm1::SetEdit1Text(std::string_view text) { ReplaceText(*Edit1, text); }
 void TForm1::SetEdit2Text(std::string_view text) { ReplaceText(*Edit2, text); }
 void TForm1::Close() { close(); }
@@ -113,7 +135,13 @@ bool TForm1::event(QEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   bool consumed = false;
-  GuardEvent([&] { consumed = IsEnterWithAModifier(*event); });
+  GuardEvent([&] {
+    if (watched == Edit1 || watched == Edit2) {
+      SelectFromTheStartOnTab(*static_cast<QLineEdit*>(watched), *event);
+    } else {
+      consumed = IsEnterWithAModifier(*event);
+    }
+  });
   return consumed || QScrollArea::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include <qdrawutil.h>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "event_guard.h"
@@ -16,6 +17,28 @@ namespace {
 // kCaptionPadding pixels of the group's face on either side.
 constexpr int kCaptionLeft = 8;
 constexpr int kCaptionPadding = 1;
+
+// Which way an arrow key moves in the group: +1 to the next item, -1 to the
+// previous one, 0 for any other key. A radio group of the desktop takes
+// Right like Down and Left like Up, in a column as in a row; Qt's buttons
+// look for a neighbour in the arrow's direction instead, which a column has
+// none of for Left and Right, and stop at the ends. Alt with an arrow belongs
+// to the window manager, not to the group.
+int ArrowStep(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress) return 0;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (key.modifiers() & Qt::AltModifier) return 0;
+  switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      return -1;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
@@ -37,6 +60,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   for (int index = 0; index < items.size(); ++index) {
     auto* button = new QRadioButton(items[index], this);
     group_.addButton(button, index);
+    button->installEventFilter(this);
     buttons_.append(button);
   }
   ArrangeItems();
@@ -65,6 +89,25 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
 void TRadioGroup::changeEvent(QEvent* event) {
   QGroupBox::changeEvent(event);
   if (event->type() == QEvent::FontChange) GuardEvent([this] { ArrangeItems(); });
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  bool consumed = false;
+  GuardEvent([&] { consumed = MoveByArrow(watched, *event); });
+  return consumed || QGroupBox::eventFilter(watched, event);
+}
+
+// An arrow on an item selects the next or previous item, round from the last
+// to the first and back, and gives it the focus.
+bool TRadioGroup::MoveByArrow(const QObject* item, const QEvent& event) {
+  const int step = ArrowStep(event);
+  const auto count = static_cast<int>(buttons_.size());
+  const auto from = static_cast<int>(buttons_.indexOf(item));
+  if (step == 0 || from < 0) return false;
+  QRadioButton* to = buttons_[(from + step + count) % count];
+  to->setChecked(true);
+  to->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 // The caption sits on the frame's top line, which runs behind it, so the

@@ -1,5 +1,7 @@
 // TRadioGroup: a captioned group of radio buttons in one column, with the
-// selected item as a plain index (ItemIndex: 0, 1, ... or -1 for none).
+// selected item as a plain index (ItemIndex: 0, 1, ... or -1 for none). The
+// four arrow keys move the selection and the focus to the next or previous
+// item, wrapping at either end.
 #pragma once
 
 #include <QButtonGroup>
@@ -32,9 +34,11 @@ class TRadioGroup final : public QGroupBox {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PaintFrameAndCaption();
+  bool MoveByArrow(const QObject* item, const QEvent& event);
   void ArrangeItems();
   void UpdateTabStop();
 

@@ -147,6 +147,12 @@
     };
   }
 
+  // The box that EXECUTE writes in the selected mode: P in X->P, X in P->X.
+  function writtenBox() {
+    const mode = calculator.modeOfItemIndex(radios.findIndex((radio) => radio.checked));
+    return mode === calculator.Mode.XToP ? edit2 : edit1;
+  }
+
   function run(command) {
     const before = formState();
     const result = calculator[command](before);
@@ -163,7 +169,7 @@
   // The box the mode writes, named by its label ("P=" or "X="), and its text.
   // The region is emptied first, so that the same answer twice is told twice.
   function announceAnswer() {
-    const written = radios[1].checked ? edit1 : edit2;
+    const written = writtenBox();
     const name = written.labels.length > 0 ? written.labels[0].textContent : written.id;
     announcer.textContent = "";
     requestAnimationFrame(() => {
@@ -189,11 +195,10 @@
     errorOk.focus();
   }
 
-  // Closing the form: a tab that the browser lets a page close (one opened by
-  // a script, or with nothing else in its history) closes; otherwise the form
-  // is shown closed, with a way to open a new one.
+  // Closing the form: the form is shown closed, with a way to open a new one.
+  // The tab stays: a page opened from a link would be lost with it, and one
+  // Enter on a freshly loaded page presses EXIT.
   function closeForm() {
-    window.close();
     form.hidden = true;
     closed.hidden = false;
     meaningPanel.hidden = true;
@@ -223,9 +228,40 @@
     manifest.href = "manifest.webmanifest";
     document.head.append(manifest);
     if (!("serviceWorker" in navigator)) return;
+    // The worker's own file always from the server, so that a new site is
+    // found however long the server lets caches keep its files.
     navigator.serviceWorker
-      .register("sw.js")
+      .register("sw.js", { updateViaCache: "none" })
       .catch((error) => console.warn("normcalc: the page will not work offline", error));
+  }
+
+  // The update notice's text, in the reader's language. (Kept apart, to join
+  // the page's catalogue of messages.)
+  const UPDATE_MESSAGES = {
+    en: { updated: (version) => `normcalc has been updated to version ${version}. Reload the page to use it.` },
+    ja: {
+      updated: (version) =>
+        `normcalc はバージョン ${version} に更新されました。ページを再読み込みすると新しい版になります。`,
+    },
+  };
+
+  // The worker says when it has put a new version of the site in place; the
+  // page says so once, in its status line, which screen readers read out
+  // when they are idle.
+  function tellUpdated(version) {
+    const preferred = navigator.languages.find((tag) => /^(en|ja)\b/i.test(tag)) || "en";
+    const language = /^ja/i.test(preferred) ? "ja" : "en";
+    const text = UPDATE_MESSAGES[language].updated(version);
+    const status = byId("Updated");
+    if (status.textContent === text) return;
+    status.lang = language;
+    status.textContent = text;
+  }
+
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.addEventListener("message", (event) => {
+      if (event.data && event.data.type === "normcalc-updated") tellUpdated(String(event.data.version));
+    });
   }
 
   function showCannotRun(reason) {
@@ -264,7 +300,7 @@
 
   // A text the user typed, quoted and cut short enough for a sentence.
   function quoted(typed) {
-    const shown = typed.length > 24 ? `${typed.slice(0, 24)}…` : typed;
+    const shown = typed.length > 24 ? `${wholeCharacters(typed, 24)}…` : typed;
     return text("panel.quote", { text: shown });
   }
 
@@ -309,7 +345,9 @@
         : text("read.no-number", { text: quoted(typed), read: meaning.read }));
     } else if (meaning.ignored !== "") {
       let line = text("read.rest-ignored", { read: meaning.read, rest: quoted(meaning.ignored) });
-      if (/^,[0-9]/.test(meaning.ignored)) line = text("panel.sentences", { first: line, second: text("read.comma") });
+      if (/^,[0-9]/.test(meaning.ignored) && calculator.decimalMark() === ".") {
+        line = text("panel.sentences", { first: line, second: text("read.comma") });
+      }
       note(line);
     }
     if (meaning.toP && meaning.side > 0) {
@@ -477,8 +515,8 @@
     }
     copyButton.disabled = lastAnswer === null;
     copyStatus.textContent = "";
-    answerLink.href = `#${meaning.toP ? "x" : "p"}=${encodeURIComponent(typed)}`;
-    const shown = typed.length > 24 ? `${typed.slice(0, 24)}…` : typed;
+    answerLink.href = `#${meaning.toP ? "x" : "p"}=${linkValue(typed)}`;
+    const shown = typed.length > 24 ? `${wholeCharacters(typed, 24)}…` : typed;
     answerLink.textContent = text("panel.link", { link: `#${meaning.toP ? "x" : "p"}=${shown}` });
     meaningActions.hidden = false;
   }
@@ -493,7 +531,7 @@
       copyStatus.textContent = text("panel.copied", { answer });
     } catch (refused) {
       console.warn("normcalc: the clipboard refused the answer; copying from its box", refused);
-      const box = radios[1].checked ? edit1 : edit2;
+      const box = writtenBox();
       box.focus();
       box.select();
       copyStatus.textContent = document.execCommand("copy")
@@ -503,6 +541,23 @@
   }
 
   // --- Links ------------------------------------------------------------------
+
+  // The text cut to at most `limit` UTF-16 units without parting a surrogate
+  // pair: the box holds no more than its maxlength, and half a character
+  // would be text that no link can carry.
+  function wholeCharacters(text, limit) {
+    if (text.length <= limit) return text;
+    const last = text.charCodeAt(limit - 1);
+    return text.slice(0, last >= 0xd800 && last <= 0xdbff ? limit - 1 : limit);
+  }
+
+  // A box's text as a link's value. A lone surrogate (which a paste can
+  // bring) has no UTF-8 form, so encodeURIComponent would throw; it goes as
+  // U+FFFD, the replacement character.
+  const loneSurrogate = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+  function linkValue(text) {
+    return encodeURIComponent(text.replace(loneSurrogate, "\ufffd"));
+  }
 
   // A link to the page in a state: #x=1.96 (X→P) or #p=0.475 (P→X) fills that
   // box, selects that mode and presses EXECUTE, as a user would.
@@ -518,7 +573,7 @@
     const toP = link[1] === "x";
     const box = toP ? edit1 : edit2;
     radios[toP ? 0 : 1].checked = true;
-    box.value = text.slice(0, box.maxLength);
+    box.value = wholeCharacters(text, box.maxLength);
     button2.focus();
     button2.click();
   }
@@ -580,7 +635,7 @@
     const used = query.toValue ? [between ? "x" : null, "area"] : ["x", between ? "b" : null];
     const parts = [];
     for (const name of [...used.filter(Boolean), "mean", "sd"]) {
-      if (query[name] !== "") parts.push(`${name}=${encodeURIComponent(query[name].slice(0, 200))}`);
+      if (query[name] !== "") parts.push(`${name}=${linkValue(wholeCharacters(query[name], 200))}`);
     }
     parts.push(`region=${query.region}`);
     if (query.toValue) parts.push("find=value");
@@ -765,7 +820,7 @@
     explorer.findValue.checked = toValue;
     explorer.findArea.checked = !toValue;
     for (const [name, field] of Object.entries(EXPLORER_FIELDS)) {
-      field.value = (fields[name] || "").slice(0, 32767);
+      field.value = wholeCharacters(fields[name] || "", 32767);
     }
     showExplorerFields();
     explore(true);

@@ -11,6 +11,7 @@
 
 #include "normcalc/accurate.h"
 #include "normcalc/core.h"
+#include "normcalc/form.h"
 #include "normcalc/numtext_stages.h"
 #include "normcalc/readings.h"
 
@@ -81,7 +82,10 @@ double LogOf(Extended value) {
 // field that merely starts with one would be answered for a value the user
 // did not mean. An empty field takes its default where it has one.
 TNumber ReadField(const std::string& text, const std::string& field, const double* empty) {
-  const std::string_view number = Trimmed(text);
+  // What people type, as the window's boxes read it: full-width forms, the
+  // minus sign and the decimal mark the page writes its answers with.
+  const std::string readable = BoxTextForReading(text, LocaleDecimalMark());
+  const std::string_view number = Trimmed(readable);
   if (number.empty()) {
     if (empty == nullptr) throw EExplorerInput("explorer.error.missing", field, text);
     return {*empty, *empty > 0 ? std::log(*empty) : -kInfinity};

@@ -64,9 +64,9 @@ struct TFormState {
   std::string edit2;
   std::string error;  // the error box's text; empty when the command succeeded
   bool failed = false;
-  // Whether the command gave a box a new text. A box that was not written
-  // keeps the page's own text, which the trip through UTF-8 could change (a
-  // lone surrogate comes back as another character).
+  // Whether the command wrote a box. A box that was not written keeps the
+  // page's own text, which the trip through UTF-8 could change (a lone
+  // surrogate comes back as another character).
   bool edit1Written = false;
   bool edit2Written = false;
   bool closeRequested = false;
@@ -84,26 +84,53 @@ void HandleEventError(std::exception_ptr error, TFormState& state) {
   if (const auto failure = ReportableEventError(error)) ReportError(*failure, state);
 }
 
+// The page's form as the commands see it: the boxes read as every window
+// reads them (BoxTextForReading, with the mark the page writes), and a record
+// of which box a command wrote.
+class TPageForm final : public FormModel {
+ public:
+  explicit TPageForm(const TFormState& state) : state_(state) {}
+
+  int ItemIndex() const override { return state_.itemIndex; }
+  std::string Edit1Text() const override {
+    return BoxTextForReading(state_.edit1, LocaleDecimalMark());
+  }
+  std::string Edit2Text() const override {
+    return BoxTextForReading(state_.edit2, LocaleDecimalMark());
+  }
+  void SetEdit1Text(std::string_view text) override {
+    state_.edit1 = text;
+    state_.edit1Written = true;
+  }
+  void SetEdit2Text(std::string_view text) override {
+    state_.edit2 = text;
+    state_.edit2Written = true;
+  }
+  void Close() override { state_.closeRequested = true; }
+
+  const TFormState& State() const { return state_; }
+
+ private:
+  TFormState state_;
+};
+
 TFormState Run(void (*command)(FormModel&), const TFormState& in) {
-  MemoryForm form;
-  form.itemIndex = in.itemIndex;
-  form.edit1 = in.edit1;
-  form.edit2 = in.edit2;
-  TFormState out = in;
-  out.error.clear();
-  out.failed = false;
+  TFormState start = in;
+  start.error.clear();
+  start.failed = false;
+  start.edit1Written = start.edit2Written = start.closeRequested = false;
+  TPageForm form(start);
+  TFormState failure;
   try {
     command(form);
   } catch (...) {
     // The boundary to the page. What the command had written before it
     // failed stays written, as in the desktop window.
-    HandleEventError(std::current_exception(), out);
+    HandleEventError(std::current_exception(), failure);
   }
-  out.edit1Written = form.edit1 != in.edit1;
-  out.edit2Written = form.edit2 != in.edit2;
-  out.edit1 = form.edit1;
-  out.edit2 = form.edit2;
-  out.closeRequested = form.closeRequested;
+  TFormState out = form.State();
+  out.failed = failure.failed;
+  out.error = failure.error;
   return out;
 }
 
@@ -154,13 +181,15 @@ void ReadOf(std::string_view text, TMeaning& meaning) {
 }
 
 // The meaning of an EXECUTE that answered: the value read again from the
-// box the command read (ReadNumber is a pure function of its text, so this is
-// the value the command looked up), and the readings of its X.
+// box the command read, as the command read it (ReadNumber is a pure function
+// of its text, so this is the value the command looked up), and the readings
+// of its X.
 TMeaning Answered(const TFormState& in) {
   TMeaning meaning;
   meaning.answered = true;
-  meaning.toP = in.itemIndex == 0;
-  const std::string& text = meaning.toP ? in.edit1 : in.edit2;
+  meaning.toP = ModeOfItemIndex(in.itemIndex) == TMode::XToP;
+  const std::string text =
+      BoxTextForReading(meaning.toP ? in.edit1 : in.edit2, LocaleDecimalMark());
   ReadOf(text, meaning);
   const double value = ReadNumber(text);
   meaning.read = WriteNumber(value);
@@ -193,7 +222,7 @@ TFormState Execute(const TFormState& in) { return Run(Button2Click, in); }
 TMeaning Meaning(const TFormState& in, const TFormState& out) {
   if (!out.failed) return Answered(in);
   TMeaning meaning;
-  meaning.toP = in.itemIndex == 0;
+  meaning.toP = ModeOfItemIndex(in.itemIndex) == TMode::XToP;
   meaning.failure = FailureKind(out.error);
   return meaning;
 }
@@ -295,6 +324,8 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("markAText", &web::TExplorerAnswer::markAText)
       .field("markBText", &web::TExplorerAnswer::markBText);
   emscripten::function("explore", &web::Explore);
+  emscripten::enum_<TMode>("Mode").value("XToP", TMode::XToP).value("PToX", TMode::PToX);
+  emscripten::function("modeOfItemIndex", &ModeOfItemIndex);
   emscripten::function("execute", &Execute);
   emscripten::function("exit", &Exit);
   emscripten::function("meaning", &Meaning);

@@ -311,8 +311,13 @@ int TForm1::ItemIndex() const {
   return -1;
 }
 
-std::string TForm1::Edit1Text() const { return Text(Edit1); }
-std::string TForm1::Edit2Text() const { return Text(Edit2); }
+// What the user typed, as the calculator reads it (normcalc/form.h).
+std::string TForm1::Edit1Text() const {
+  return BoxTextForReading(Text(Edit1), LocaleDecimalMark());
+}
+std::string TForm1::Edit2Text() const {
+  return BoxTextForReading(Text(Edit2), LocaleDecimalMark());
+}
 void TForm1::SetEdit1Text(std::string_view text) { SetText(Edit1, text); }
 void TForm1::SetEdit2Text(std::string_view text) { SetText(Edit2, text); }
 

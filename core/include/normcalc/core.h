@@ -35,12 +35,20 @@ int TableNearestRow(double value, std::span<const TableRow> table, int keyColumn
 // The form model: the state of the calculator window that the commands see,
 // and the one seam between the core and any user interface.
 
+// The calculator's direction, which the mode group (RadioGroup1) selects.
+enum class TMode { XToP, PToX };
+
+// The direction that RadioGroup1's ItemIndex selects: 0 (its first item)
+// selects X->P, any other value (1, or -1 when no item is selected) P->X.
+constexpr TMode ModeOfItemIndex(int itemIndex) {
+  return itemIndex == 0 ? TMode::XToP : TMode::PToX;
+}
+
 class FormModel {
  public:
   virtual ~FormModel() = default;
 
-  // RadioGroup1's ItemIndex: 0 selects X->P, any other value (1, or -1 for no
-  // selection) selects P->X.
+  // RadioGroup1's ItemIndex, whose mode ModeOfItemIndex gives.
   virtual int ItemIndex() const = 0;
   virtual std::string Edit1Text() const = 0;  // X, as 8-bit (UTF-8) text
   virtual std::string Edit2Text() const = 0;  // P

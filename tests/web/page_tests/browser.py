@@ -98,23 +98,25 @@ def open_page(driver, url=None):
 
 def png_pixels(png):
     """The rows of (r, g, b) pixels of an 8-bit, non-interlaced RGB or RGBA PNG,
-    as Chromium's screenshots are."""
+    as Chromium's screenshots are, or of one with an 8-bit palette."""
     if png[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
-    pos, chunks, header = 8, [], None
+    pos, chunks, header, palette = 8, [], None, None
     while pos < len(png):
         length = int.from_bytes(png[pos:pos + 4], "big")
         kind, body = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             header = body
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             chunks.append(body)
         pos += 12 + length
     width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
     depth, colour, interlace = header[8], header[9], header[12]
-    if depth != 8 or colour not in (2, 6) or interlace:
+    if depth != 8 or colour not in (2, 3, 6) or interlace:
         raise ValueError(f"PNG of depth {depth}, colour type {colour}, interlace {interlace}")
-    step = 3 if colour == 2 else 4
+    step = {2: 3, 3: 1, 6: 4}[colour]
     raw = zlib.decompress(b"".join(chunks))
     stride = width * step
     previous = bytearray(stride)
@@ -136,7 +138,10 @@ def png_pixels(png):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, step)])
+        if colour == 3:
+            rows.append([palette[index] for index in line])
+        else:
+            rows.append([tuple(line[i:i + 3]) for i in range(0, stride, step)])
         previous = line
     return rows
 

@@ -91,7 +91,6 @@ class Accessibility(PageCase):
         return serious_violations(self.driver, state)
 
     def test_fresh_answered_error_and_closed(self):
-        d = self.driver
         self.assertEqual(self.violations("fresh"), [])
         self.type_into("Edit1", "1.96")
         self.el("Button2").click()
@@ -110,7 +109,6 @@ class Accessibility(PageCase):
         self.assertEqual(self.violations("error"), [])
         self.el("ErrorBoxOK").click()
         self.assertEqual(self.violations("panel error"), [])
-        d.execute_script("history.pushState(null, '', location.href)")
         self.el("Button1").click()
         self.assertTrue(self.el("Closed").is_displayed())
         self.assertFalse(self.el("Meaning").is_displayed())
@@ -157,7 +155,6 @@ class DarkMode(PageCase):
         d.execute_script("document.getElementById('Meaning').scrollIntoView()")
         pathlib.Path(ARGS.screenshots, "panel-dark.png").write_bytes(d.get_screenshot_as_png())
         # The closed notice is written in the scheme's own text colour.
-        d.execute_script("history.pushState(null, '', location.href)")
         self.el("Button1").click()
         self.assertEqual(self.el("Closed").value_of_css_property("color"), "rgba(232, 232, 227, 1)")
 

@@ -103,7 +103,7 @@ class Panel(PageCase):
             (0, "1.9abc", ["Read as 1.9; the rest, “abc”, was ignored."]),
             (0, "abc", ["No number starts the text “abc”, so it was read as 0."]),
             (0, "", ["The X box was empty, so it was read as 0."]),
-            (0, "1,5", ["Read as 1; the rest, “,5”, was ignored. The calculator's decimal point is “.” in every language."]),
+            (0, "1,5", ["Read as 1; the rest, “,5”, was ignored. The calculator's decimal point is “.”."]),
             (0, " 1.96 ", []),
             (0, "5", ["Beyond the table: X = 5 lies past its last row, X = 3.98466366361372, so the window gives the last row's P."]),
             (0, "-2", ["Below the table: it begins at X = 0, so every negative X gives P = 0."]),

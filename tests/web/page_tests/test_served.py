@@ -4,13 +4,20 @@ import functools
 import http.server
 import json
 import pathlib
+import re
+import shutil
 import statistics
 import sys
+import tempfile
 import threading
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
 
-from .browser import ARGS, PageCase, QuietHandler, open_page, png_pixels, serve_site, start_browser
+from .browser import (
+    ARGS, ROOT, PageCase, QuietHandler, open_page, png_pixels, serious_violations, serve_site,
+    start_browser,
+)
 
 
 class FromALocalServer(PageCase):
@@ -111,7 +118,8 @@ class Offline(PageCase):
         open_page(d, f"{origin}/index.html")
         manifest = json.loads((pathlib.Path(ARGS.site) / "manifest.webmanifest").read_text())
         self.assertEqual((manifest["name"], manifest["display"], manifest["start_url"]), ("normcalc", "standalone", "./"))
-        self.assertEqual(sorted(icon["sizes"] for icon in manifest["icons"]), ["192x192", "512x512"])
+        self.assertEqual(sorted((icon["sizes"], icon["purpose"]) for icon in manifest["icons"]),
+                         [("192x192", "any"), ("192x192", "maskable"), ("512x512", "any")])
         for icon in manifest["icons"]:
             png = (pathlib.Path(ARGS.site) / icon["src"]).read_bytes()
             rows = png_pixels(png)
@@ -144,3 +152,199 @@ class Quick(PageCase):
         # Printed, not judged: the figure depends on the machine and its load.
         print(f"web: time to ready at 4x CPU slowdown, over http: median {statistics.median(times):.0f} ms "
               f"of {', '.join(f'{t:.0f}' for t in times)}", file=sys.stderr)
+
+
+class LongLivedHandler(QuietHandler):
+    """A server that lets caches keep every file for ten minutes."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "max-age=600")
+        super().end_headers()
+
+
+RELEASE = re.search(r"project\(normcalc VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
+
+# Until the page's worker controls it.
+WAIT_FOR_WORKER = """
+    const done = arguments[0];
+    navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? done()
+      : navigator.serviceWorker.addEventListener('controllerchange', () => done()));"""
+CACHE_NAMES = "const done = arguments[0]; caches.keys().then(done);"
+OFFLINE = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
+def new_release(site, release, *, drop=None):
+    """Turns the copy of the site in `site` into another release: the page
+    and its worker say so, and the worker names a new build. `drop` is a file
+    the new release lacks (as a half-copied upload does)."""
+    index = site / "index.html"
+    page = index.read_text(encoding="utf-8")
+    page = page.replace(f'content="{RELEASE}"', f'content="{release}"').replace(
+        f"normcalc {RELEASE}.", f"normcalc {release}.")
+    index.write_text(page, encoding="utf-8")
+    worker = site / "sw.js"
+    text = worker.read_text(encoding="utf-8")
+    text = re.sub(r"\$\{PREFIX\}[0-9a-f]+", "${PREFIX}" + release.replace(".", "") + "0" * 8, text)
+    text = text.replace(f'const RELEASE = "{RELEASE}"', f'const RELEASE = "{release}"')
+    worker.write_text(text, encoding="utf-8")
+    if drop:
+        (site / drop).unlink()
+
+
+class ServedCopy(PageCase):
+    """A copy of the site of its own, served with max-age=600, that a test
+    may turn into a new release."""
+
+    def setUp(self):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="normcalc-site-"))
+        shutil.copytree(ARGS.site, self.root / "site")
+        handler = functools.partial(LongLivedHandler, directory=str(self.root / "site"))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+
+    def tearDown(self):
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, **OFFLINE})
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def footer(self):
+        return self.driver.find_element(By.CSS_SELECTOR, "footer").text
+
+    def updated_text(self):
+        return self.el("Updated").get_attribute("textContent")
+
+
+class Updates(ServedCopy):
+    """A new release reaches the device although the server lets caches keep
+    the old files for ten minutes; the old offline copy stays until the new
+    one is whole; the page says once that it was updated."""
+
+    def test_a_new_release_arrives_through_max_age_and_is_told_once(self):
+        d = self.driver
+        open_page(d, self.url)
+        d.execute_async_script(WAIT_FOR_WORKER)
+        first = d.execute_async_script(CACHE_NAMES)
+        self.assertEqual(len(first), 1, first)
+        self.assertEqual(self.updated_text(), "")
+        # Release 99.0.0 is put on the server; the next visit finds it.
+        new_release(self.root / "site", "99.0.0")
+        open_page(d, self.url)
+        message = "normcalc has been updated to version 99.0.0. Reload the page to use it."
+        WebDriverWait(d, 20).until(lambda d: self.updated_text() == message)
+        status = self.el("Updated")
+        self.assertEqual((status.get_attribute("role"), status.get_attribute("aria-live")), ("status", "polite"))
+        self.assertTrue(status.is_displayed())
+        d.execute_script("document.getElementById('Updated').scrollIntoView()")
+        pathlib.Path(ARGS.screenshots, "updated.png").write_bytes(d.get_screenshot_as_png())
+        self.assertEqual(serious_violations(d, "updated"), [])
+        second = d.execute_async_script(CACHE_NAMES)
+        self.assertEqual(len(second), 1, second)
+        self.assertNotEqual(second, first)
+        # Reloaded, the page is the new one, and says nothing more.
+        open_page(d, self.url)
+        self.assertIn("normcalc 99.0.0.", self.footer())
+        self.assertEqual(self.updated_text(), "")
+        # Offline, the new release is what opens.
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": True, **OFFLINE})
+        open_page(d, self.url)
+        self.assertIn("normcalc 99.0.0.", self.footer())
+
+    def test_a_release_with_a_file_missing_leaves_the_old_copy_in_use(self):
+        d = self.driver
+        open_page(d, self.url)
+        d.execute_async_script(WAIT_FOR_WORKER)
+        first = d.execute_async_script(CACHE_NAMES)
+        # The new release lacks a licence file: its worker cannot keep the
+        # whole site, so it does not take over.
+        new_release(self.root / "site", "99.0.0", drop="FONT-NOTICE.txt")
+        state = d.execute_async_script("""
+            const done = arguments[0];
+            navigator.serviceWorker.getRegistration().then((registration) => {
+              registration.update().catch(() => {});
+              const watch = () => {
+                const worker = registration.installing;
+                if (!worker) return setTimeout(watch, 50);
+                worker.addEventListener('statechange', () => {
+                  if (worker.state === 'redundant' || worker.state === 'activated') done(worker.state);
+                });
+              };
+              watch();
+            });""")
+        self.assertEqual(state, "redundant")
+        self.assertEqual(d.execute_async_script(CACHE_NAMES), first)
+        self.assertEqual(self.updated_text(), "")
+        # The old release still opens offline.
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": True, **OFFLINE})
+        open_page(d, self.url)
+        self.assertIn(f"normcalc {RELEASE}.", self.footer())
+        self.type_into("Edit1", "1.96")
+        self.el("Button2").click()
+        self.assertEqual(self.value("Edit2"), "0.475001646084327")
+
+
+class JapaneseUpdateNotice(ServedCopy):
+    language = "ja"
+
+    def test_the_notice_is_in_japanese_when_the_browser_prefers_it(self):
+        d = self.driver
+        open_page(d, self.url)
+        d.execute_async_script(WAIT_FOR_WORKER)
+        new_release(self.root / "site", "99.0.0")
+        open_page(d, self.url)
+        WebDriverWait(d, 20).until(lambda d: self.updated_text() != "")
+        self.assertIn("バージョン 99.0.0 に更新されました", self.updated_text())
+        self.assertEqual(self.el("Updated").get_attribute("lang"), "ja")
+
+
+class TwoSitesOnOneOrigin(PageCase):
+    """Two copies of the site under /a/ and /b/ of one origin keep their own
+    offline copies; a new release of one leaves the other's alone."""
+
+    def setUp(self):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="normcalc-sites-"))
+        for name in ("a", "b"):
+            shutil.copytree(ARGS.site, self.root / name)
+        handler = functools.partial(QuietHandler, directory=str(self.root))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+
+    def tearDown(self):
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, **OFFLINE})
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def caches_of(self, site):
+        return [name for name in self.driver.execute_async_script(CACHE_NAMES)
+                if f"{self.origin}/{site}/" in name]
+
+    def test_each_site_keeps_its_own_offline_copy(self):
+        d = self.driver
+        for site in ("a", "b"):
+            open_page(d, f"{self.origin}/{site}/index.html")
+            d.execute_async_script(WAIT_FOR_WORKER)
+        a, b = self.caches_of("a"), self.caches_of("b")
+        self.assertEqual((len(a), len(b)), (1, 1), d.execute_async_script(CACHE_NAMES))
+        # A new release of /b/ replaces /b/'s copy only.
+        new_release(self.root / "b", "99.0.0")
+        open_page(d, f"{self.origin}/b/index.html")
+        WebDriverWait(d, 20).until(lambda d: self.el("Updated").get_attribute("textContent") != "")
+        self.assertEqual(self.caches_of("a"), a)
+        self.assertNotEqual(self.caches_of("b"), b)
+        self.assertEqual(len(self.caches_of("b")), 1)
+        # Both open and compute offline, each its own release.
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": True, **OFFLINE})
+        for site, release in (("a", RELEASE), ("b", "99.0.0")):
+            with self.subTest(site=site):
+                open_page(d, f"{self.origin}/{site}/index.html")
+                self.assertIn(f"normcalc {release}.", d.find_element(By.CSS_SELECTOR, "footer").text)
+                self.select_mode(1)
+                self.type_into("Edit2", "0.475")
+                self.el("Button2").click()
+                self.assertEqual(self.value("Edit1"), "1.95997183815153")

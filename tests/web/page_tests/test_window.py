@@ -10,7 +10,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 from .browser import (
-    ARGS, INVALID_OP, OVERFLOW, PageCase, WINDOW_FACE, count_colour, native_cli, open_page,
+    ARGS, INVALID_OP, OVERFLOW, ROOT, PageCase, WINDOW_FACE, count_colour, native_cli, open_page,
     page_url, png_pixels, wait_ready,
 )
 
@@ -259,8 +259,6 @@ class Keyboard(PageCase):
                 self.assertEqual(self.active_id(), focus)
 
     def test_enter_at_start_clicks_exit_and_shows_the_form_closed(self):
-        # A tab with history of its own may not be closed by the page.
-        self.driver.execute_script("history.pushState(null, '', location.href)")
         self.press(Keys.ENTER)
         self.assertFalse(self.el("Form1").is_displayed())
         self.assertTrue(self.el("Closed").is_displayed())
@@ -271,16 +269,37 @@ class Keyboard(PageCase):
         self.assertEqual((self.value("Edit1"), self.value("Edit2")), ("", ""))
         self.assertTrue(self.el("RadioGroup1_0").is_selected())
 
-    def test_exit_closes_a_tab_that_a_script_opened(self):
+    def test_exit_in_a_tab_opened_from_a_link_leaves_the_tab_open(self):
+        # A tab a script opened, and one a link with target=_blank opened:
+        # the browser would let the page close either.
         d = self.driver
         first = d.current_window_handle
-        d.execute_script("window.open(arguments[0], 'calculator')", page_url())
-        WebDriverWait(d, 10).until(lambda d: len(d.window_handles) == 2)
-        d.switch_to.window([h for h in d.window_handles if h != first][0])
-        wait_ready(d)
-        self.el("Button1").click()
-        WebDriverWait(d, 10).until(lambda d: len(d.window_handles) == 1)
-        d.switch_to.window(first)
+        d.execute_script(
+            "const link = document.createElement('a');"
+            "link.href = arguments[0]; link.target = '_blank'; link.id = 'Opener'; link.textContent = 'open';"
+            "document.body.append(link);", page_url())
+        openers = [
+            lambda: d.execute_script("window.open(arguments[0], 'calculator')", page_url()),
+            lambda: self.el("Opener").click(),
+        ]
+        for how, opener in zip(("window.open", "target=_blank"), openers):
+            with self.subTest(opened_by=how):
+                opener()
+                WebDriverWait(d, 10).until(lambda d: len(d.window_handles) == 2)
+                tab = [h for h in d.window_handles if h != first][0]
+                d.switch_to.window(tab)
+                wait_ready(d)
+                self.assertEqual(d.execute_script("return window.opener === null"), how == "target=_blank")
+                self.press(Keys.ENTER)  # EXIT has the focus
+                self.assertEqual(len(d.window_handles), 2)
+                self.assertFalse(self.el("Form1").is_displayed())
+                self.assertTrue(self.el("Closed").is_displayed())
+                self.assertEqual(self.active_id(), "Reopen")
+                self.press(Keys.ENTER)
+                self.assertTrue(self.el("Form1").is_displayed())
+                self.assertEqual(len(d.window_handles), 2)
+                d.close()
+                d.switch_to.window(first)
 
     def test_the_decimal_mark_follows_a_language_change(self):
         d = self.driver
@@ -293,12 +312,29 @@ class Keyboard(PageCase):
         self.assertEqual(self.value("Edit2"), "0,341344279839592")
 
 
+class ModeArrowKeys(PageCase):
+    """The arrow keys in MODE, from the table every window's test reads."""
+
+    TABLE = ROOT / "tests/support/mode_arrow_keys.tsv"
+
+    def test_each_arrow_moves_to_the_other_item_and_wraps(self):
+        rows = [line.split("\t") for line in self.TABLE.read_text().splitlines()
+                if line and not line.startswith("#")]
+        self.assertTrue(rows)
+        for before, key, after in rows:
+            with self.subTest(before=before, key=key):
+                self.select_mode(int(before))
+                self.driver.execute_script(f"document.getElementById('RadioGroup1_{before}').focus()")
+                self.press(getattr(Keys, key.upper()))
+                self.assertTrue(self.el(f"RadioGroup1_{after}").is_selected())
+                self.assertEqual(self.active_id(), f"RadioGroup1_{after}")
+
+
 class Closing(PageCase):
     CONTROLS = ["Form1", "Button1", "Button2", "Edit1", "Edit2", "RadioGroup1_0", "RadioGroup1_1", "Label3"]
 
     def test_exit_takes_the_window_off_the_screen_and_offers_to_open_it_again(self):
         d = self.driver
-        d.execute_script("history.pushState(null, '', location.href)")
         face_before = count_colour(png_pixels(d.get_screenshot_as_png()), WINDOW_FACE)
         self.assertGreater(face_before, 20000)  # the 397 x 231 window, mostly face
         execute_at = self.el("Button2").rect

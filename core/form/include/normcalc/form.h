@@ -1,7 +1,7 @@
 // normcalc form: what every window of the calculator shares that is not
 // toolkit code. The window's description and its scaling at creation, the
-// application's title, the error box's text, and the one way a shell turns a
-// failure into that box.
+// application's title, how a box's text is read, the error box's text, and
+// the one way a shell turns a failure into that box.
 //
 // A window implements the core's FormModel and lays itself out by
 // Form1Description; its shell reports failures through the functions below.
@@ -100,6 +100,19 @@ TBounds RadioItemBounds(int groupWidth, int groupHeight, int captionHeight, int 
 // system does it (A-Z only; other characters stay). "C:\\apps\\CALC.EXE"
 // gives "Calc", "calc.v2.exe" gives "calc", ".hidden" gives "".
 std::string ApplicationTitleFromPath(std::string_view executablePath);
+
+// ---------------------------------------------------------------------------
+// A box's text as the calculator reads it. Every window passes what the user
+// typed or pasted through this before the calculator reads it (never to what
+// the box shows): full-width digits, signs, point and space (U+FF10-U+FF19,
+// U+FF0B, U+FF0D, U+FF0E, U+3000), the minus sign U+2212 and the no-break
+// spaces U+00A0, U+202F and U+2007 become their ASCII forms, and
+// decimalMark, the mark the window writes its answers with, becomes ".", so
+// that every answer the window writes reads back as the same number. The
+// mark counts only when it is punctuation that number text never holds (not
+// ".", "+" or "-"). Each character maps on its own, one for one, and a text
+// with none of these is returned unchanged. UTF-8 in and out.
+std::string BoxTextForReading(std::string_view boxText, char decimalMark);
 
 // ---------------------------------------------------------------------------
 // The error box.

@@ -1,0 +1,181 @@
+#!/bin/bash
+# normcalc-cli's completion as each shell finds and runs it. The three files
+# are laid out as the package installs them, below one data folder, and each
+# shell is pointed there (XDG_DATA_DIRS, zsh's fpath), so a wrong name or
+# place fails too. bash's completion is driven for real: bash-completion loads
+# the file on demand, and the function it registers gets COMP_WORDS, COMP_CWORD,
+# COMP_LINE and COMP_POINT as bash sets them for a table of partial command
+# lines. Its expected answers come from the tool's own --help, parsed here,
+# or are literal; fish answers the same lines with its complete -C; zsh, which
+# completes only in its line editor, is checked to parse and register it.
+#
+#   bash tests/cli/completion_test.sh NORMCALC-CLI BASH-FILE ZSH-FILE FISH-FILE
+set -u
+tool=$(realpath "$1") bash_file=$(realpath "$2") zsh_file=$(realpath "$3")
+fish_file=$(realpath "$4")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+share=$work/share
+mkdir -p "$share/bash-completion/completions" "$share/zsh/vendor-completions" \
+  "$share/fish/vendor_completions.d"
+cp "$bash_file" "$share/bash-completion/completions/normcalc-cli"
+cp "$zsh_file" "$share/zsh/vendor-completions/_normcalc-cli"
+cp "$fish_file" "$share/fish/vendor_completions.d/normcalc-cli.fish"
+# The shells write their caches and settings below these, not the user's.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CACHE_HOME=$work/cache XDG_DATA_DIRS=$share
+mkdir -p "$HOME" "$work/bin"
+# The tool on the PATH as installed: fish loads a command's completion only
+# for a command it can find.
+ln -s "$tool" "$work/bin/normcalc-cli"
+export PATH=$work/bin:$PATH
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# What --help shows: the commands (a name at the start of a line, in the
+# column layout) and each command's options, "--name" or "--name VALUE", where
+# a value's name starts with a capital ("N", "C|locale") and a description
+# does not (--help's own is "Print ...", after two blanks or more).
+help_commands() {
+  "$tool" --help | sed -n -E 's/^  ([a-z][a-z0-9-]*)( {2,}.*)?$/\1/p'
+}
+help_options() {
+  "$tool" "$@" --help | sed -n -E 's/^  (-[a-z],)?(--[a-z-]+)( [A-Z][^ ]*)?( .*)?$/\2\3/p'
+}
+sorted() { tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'; }
+
+commands=$(help_commands | tr '\n' ' ')
+[ -n "$commands" ] || fail "no command found in normcalc-cli --help"
+case " $commands " in *" sf "*) ;; *) fail "sf is not among the commands of --help: $commands" ;; esac
+
+# ---- bash ------------------------------------------------------------------
+
+# Runs bash's completion for a command line whose cursor is at its end and
+# prints COMPREPLY sorted. The line is split into words as bash splits it:
+# at blanks, and "=" a word of its own (it is in COMP_WORDBREAKS).
+bash_complete() {
+  bash --norc --noprofile -c '
+    source /usr/share/bash-completion/bash_completion
+    # The file is found by the command name, as on first Tab.
+    __load_completion normcalc-cli || { echo "no completion loaded"; exit 1; }
+    function=$(complete -p normcalc-cli | sed -n "s/.* -F \([^ ]*\) .*/\1/p")
+    [ -n "$function" ] || { echo "no function registered"; exit 1; }
+    COMP_LINE=$1 COMP_POINT=${#1}
+    COMP_WORDS=()
+    for word in $1; do
+      while [[ $word == *=* ]]; do
+        [[ -n ${word%%=*} ]] && COMP_WORDS+=("${word%%=*}")
+        COMP_WORDS+=("=")
+        word=${word#*=}
+      done
+      [[ -n $word ]] && COMP_WORDS+=("$word")
+    done
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    prev=""
+    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    COMPREPLY=()
+    cd "$2"
+    "$function" normcalc-cli "${COMP_WORDS[COMP_CWORD]}" "$prev"
+    printf "%s\n" "${COMPREPLY[@]}"
+  ' completion-test "$1" "${2:-$work}" | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# expect_bash LINE WORDS: the completion of LINE is exactly WORDS (any order).
+expect_bash() {
+  local got wanted
+  got=$(bash_complete "$1")
+  wanted=$(echo "$2" | sorted)
+  [ "$got" = "$wanted" ] || fail "bash: '$1' gave [$got], not [$wanted]"
+}
+
+expect_bash "normcalc-cli " "$commands"
+expect_bash "normcalc-cli s" "$(printf '%s\n' $commands | grep '^s' | tr '\n' ' ')"
+expect_bash "normcalc-cli s" "sf"
+expect_bash "normcalc-cli -" "-h --help --version"
+expect_bash "normcalc-cli --" "--help --version"
+expect_bash "normcalc-cli --help s" "sf"
+expect_bash "normcalc-cli sf --de" "--decimal-mark --delimiter"
+expect_bash "normcalc-cli sf --decimal-mark " "locale"
+expect_bash "normcalc-cli sf --decimal-mark l" "locale"
+expect_bash "normcalc-cli sf --decimal-mark=" "locale"
+expect_bash "normcalc-cli sf --decimal-mark=lo" "locale"
+expect_bash "normcalc-cli table --format " "text csv markdown"
+expect_bash "normcalc-cli table --format=m" "markdown"
+expect_bash "normcalc-cli table --digits 4 --format c" "csv"
+# Options anywhere after the command, texts among them; none after "--".
+expect_bash "normcalc-cli sf 1.96 --str" "--strict"
+expect_bash "normcalc-cli sf --field 2 --str" "--strict"
+expect_bash "normcalc-cli sf -- --str" ""
+# A value of the user's own (a number, a character): nothing to offer.
+expect_bash "normcalc-cli sf --field " ""
+expect_bash "normcalc-cli sf --delimiter " ""
+# A text is a number: no commands, no file names.
+expect_bash "normcalc-cli sf " ""
+expect_bash "normcalc-cli sf 1.9" ""
+expect_bash "normcalc-cli nosuch --" ""
+
+# Every command offers exactly the options its --help lists.
+for command in $commands; do
+  options=$(help_options "$command" | sed 's/ .*//' | tr '\n' ' ')
+  [ -n "$options" ] || fail "no option found in normcalc-cli $command --help"
+  expect_bash "normcalc-cli $command --" "$options"
+  # An option that takes a file completes file names in the folder.
+  for file_option in $(help_options "$command" | sed -n 's/ FILE$//p'); do
+    mkdir -p "$work/files/sub"
+    touch "$work/files/zs.txt" "$work/files/zz.csv"
+    got=$(bash_complete "normcalc-cli $command $file_option z" "$work/files")
+    [ "$got" = "zs.txt zz.csv" ] || fail "bash: $command $file_option z gave [$got]"
+    got=$(bash_complete "normcalc-cli $command $file_option s" "$work/files")
+    [ "$got" = "sub" ] || fail "bash: $command $file_option s gave [$got]"
+  done
+done
+
+# ---- fish ------------------------------------------------------------------
+
+fish_version=$(fish --version) || fail "fish does not run"
+# Its settings (where config.fish adds XDG_DATA_DIRS's vendor folders) and a
+# folder with no file that a wrong completion of file names would offer.
+mkdir -p "$work/empty"
+cd "$work/empty" || exit 1
+fish -n "$fish_file" || fail "fish: the file does not parse"
+# fish's own completion of a line, the candidates without their descriptions.
+expect_fish() {
+  local got wanted
+  got=$(fish -c 'complete -C"$argv[1]"' "$1" 2>&1 | cut -f1 | sort | tr '\n' ' ' |
+    sed 's/ $//')
+  wanted=$(echo "$2" | sorted)
+  [ "$got" = "$wanted" ] || fail "fish: '$1' gave [$got], not [$wanted]"
+}
+expect_fish "normcalc-cli s" "sf"
+expect_fish "normcalc-cli sf --de" "--decimal-mark --delimiter"
+expect_fish "normcalc-cli sf --decimal-mark " "locale"
+expect_fish "normcalc-cli table --format " "text csv markdown"
+expect_fish "normcalc-cli sf --field 2 --str" "--strict"
+expect_fish "normcalc-cli sf " ""
+# Every command, each with its description beside it.
+got=$(fish -c 'complete -C"normcalc-cli "' | cut -f1 | grep -v '^-' | sorted)
+[ "$got" = "$(echo "$commands" | sorted)" ] || fail "fish: the commands were [$got]"
+undescribed=$(fish -c 'complete -C"normcalc-cli "' | grep -v "	." || true)
+[ -z "$undescribed" ] || fail "fish: commands without a description: $undescribed"
+
+# ---- zsh -------------------------------------------------------------------
+
+zsh -n "$zsh_file" || fail "zsh: the file does not parse"
+registered=$(zsh -f -c '
+  fpath=("$1" $fpath)
+  autoload -U compinit && compinit -u -d "$2"
+  autoload +X _normcalc-cli && print -r -- "$_comps[normcalc-cli]"
+' zsh-test "$share/zsh/vendor-completions" "$work/zcompdump" 2>&1)
+[ "$registered" = "_normcalc-cli" ] ||
+  fail "zsh: compinit did not register _normcalc-cli for normcalc-cli: $registered"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures completion checks failed"
+  exit 1
+fi
+echo "completion: bash, $fish_version and zsh agree with normcalc-cli --help"
