@@ -10,6 +10,7 @@
 #include "message_quote.h"
 #include "normcalc/core.h"
 #include "normcalc/form.h"
+#include "normcalc/messages.h"
 #include "normcalc/numtext_stages.h"
 #include "output_buffer.h"
 
@@ -366,7 +367,7 @@ class LineLoop {
   void Report(std::string_view text, std::string_view message) {
     anyFailed_ = true;
     out_.Flush();
-    const std::string_view english = EnglishMeaning(message);
+    const std::string_view english = MessageMeaning(message, TLanguage::English);
     WriteMessage(streams_.err, "normcalc-cli: " + Location() + ": " +
                                    QuoteForMessage(WithoutLeadingWhitespace(text)) + ": " +
                                    ErrorBoxText(message) +

@@ -8,6 +8,12 @@ below the window that says what the answer means:
                                    360 x 740 CSS pixels at 3 device pixels each,
                                    scrolled from the boxes down into the panel
 
+and of the explorer below the panel, opened from a link to the area
+between 85 and 115 for a mean of 100 and a standard deviation of 15:
+
+    docs/screenshot-web-explorer.png        the same desktop browser
+    docs/screenshot-web-explorer-phone.png  the same phone
+
     tools/docs/web-screenshot.py [build/web/site] [docs]
 """
 import pathlib
@@ -27,7 +33,11 @@ PHONE = {
 }
 
 
-def shoot(site, out, phone):
+# The explorer's state in the screenshots, as its link carries it.
+EXPLORER_STATE = "#x=85&b=115&mean=100&sd=15&region=between"
+
+
+def shoot(site, out, phone, explorer=False):
     profile = tempfile.mkdtemp(prefix="normcalc-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -44,9 +54,13 @@ def shoot(site, out, phone):
             driver.set_window_size(1280, 800)
             inner = driver.execute_script("return [innerWidth, innerHeight]")
             driver.set_window_size(2 * 1280 - inner[0], 2 * 800 - inner[1])
-        driver.get((site / "index.html").resolve().as_uri())
+        driver.get((site / "index.html").resolve().as_uri() + (EXPLORER_STATE if explorer else ""))
         WebDriverWait(driver, 20).until(lambda d: d.execute_script(
             "return document.getElementById('Form1Client').classList.contains('ready')"))
+        if explorer:
+            driver.execute_script("document.getElementById('Explorer').scrollIntoView()")
+            driver.save_screenshot(str(out))
+            return
         driver.find_element(By.ID, "Edit1").send_keys("1.96")
         driver.find_element(By.ID, "Button2").click()
         if phone:
@@ -63,6 +77,8 @@ def main():
     docs = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else "docs")
     shoot(site, docs / "screenshot-web.png", phone=False)
     shoot(site, docs / "screenshot-web-phone.png", phone=True)
+    shoot(site, docs / "screenshot-web-explorer.png", phone=False, explorer=True)
+    shoot(site, docs / "screenshot-web-explorer-phone.png", phone=True, explorer=True)
 
 
 if __name__ == "__main__":

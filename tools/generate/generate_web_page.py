@@ -30,6 +30,10 @@ import os
 import pathlib
 import re
 import subprocess
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import generate_messages  # noqa: E402  (the catalogue's own checks)
 
 
 # What the page is, for search results and the app's manifest.
@@ -137,6 +141,16 @@ def without_css_comments(style):
     return re.sub(r"[ \t]*/\*.*?\*/[ \t]*\n?", "", style, flags=re.S)
 
 
+def compact_css(style):
+    """The style without the indentation and line breaks that are for its
+    readers: a run of blanks that holds a line break becomes one space (a
+    value may go on over lines), and none is kept next to a brace or after
+    a semicolon, where no rule can need one."""
+    style = re.sub(r"\s*\n\s*", " ", style)
+    style = re.sub(r"\s*([{}])\s*", r"\1", style)
+    return re.sub(r";\s+", ";", style).strip() + "\n"
+
+
 def minified(script, node):
     """The script as tools/generate/minify_script.js makes it smaller (terser
     from Debian's node-terser, found through NODE_PATH)."""
@@ -179,6 +193,50 @@ def content_security_policy(page):
     ])
 
 
+def with_catalogue_texts(template, texts):
+    """The page's markup with each element that names a text of the
+    catalogue (data-text: its content, data-label-text: its aria-label)
+    filled in English, the page's language before its script runs; the
+    script takes the same texts from the catalogue it carries when the
+    reader prefers another language."""
+    def content(match):
+        return f"{match.group(1)}{html.escape(texts[match.group(2)])}</"
+
+    def label(match):
+        return f'{match.group(0)} aria-label="{html.escape(texts[match.group(1)])}"'
+
+    filled = re.sub(r'(<[a-z0-9]+\b[^<>]*\bdata-text="([a-z.\-]+)"[^<>]*>)</', content, template)
+    filled = re.sub(r'\bdata-label-text="([a-z.\-]+)"', label, filled)
+    if re.search(r'data-text="[^"]*"[^<>]*>[^<]', template):
+        raise ValueError("index.html: an element with data-text must be empty, its text is the catalogue's")
+    return filled
+
+
+# The 85 characters that carry packed bytes in the page: the printable ASCII
+# ones but for "<" (so that no "</script" can arise), the quotes, the
+# backslash, "&", ">", "/" and "=". page.js decodes by the same rule.
+PACKED_ALPHABET = "".join(c for c in map(chr, range(0x21, 0x7F)) if c not in "<\\\"'`&>/=")
+assert len(PACKED_ALPHABET) == 85
+
+
+def packed(data):
+    """data gzip-compressed (mtime 0: the same data makes the same page) and
+    written five characters for every four bytes, big-endian, the last group
+    filled with zeros; the page is told the compressed length. A quarter of
+    the size that base64 would add is a sixteenth of the whole page."""
+    compressed = gzip.compress(data, compresslevel=9, mtime=0)
+    padded = compressed + bytes(-len(compressed) % 4)
+    out = []
+    for i in range(0, len(padded), 4):
+        value = int.from_bytes(padded[i:i + 4], "big")
+        group = []
+        for _ in range(5):
+            value, digit = divmod(value, 85)
+            group.append(PACKED_ALPHABET[digit])
+        out.append("".join(reversed(group)))
+    return "".join(out), str(len(compressed))
+
+
 def render(template, fields):
     # One pass, so that nothing inserted is itself searched for markers.
     return re.sub(r"\{\{([A-Z]+)\}\}", lambda m: fields[m.group(1)], template)
@@ -195,6 +253,7 @@ def main():
     parser.add_argument("--maskable-icon", required=True,
                         help="a 192 x 192 PNG whose drawing keeps to the middle 70 %%")
     parser.add_argument("--node", default="node", help="node, to run the minifier")
+    parser.add_argument("--messages", required=True, help="the catalogue of messages (catalogue.json)")
     args = parser.parse_args()
 
     form = json.loads(pathlib.Path(args.form).read_text(encoding="utf-8"))
@@ -207,7 +266,7 @@ def main():
     if len(labels) + len(focusable) != len(controls):
         raise ValueError("every control must be a label or take the focus")
 
-    style = without_css_comments((page_dir / "page.css").read_text(encoding="utf-8"))
+    style = compact_css(without_css_comments((page_dir / "page.css").read_text(encoding="utf-8")))
     # The page's style changes to one column where the window does not fit,
     # and under a finger at any width; every query that names the finger
     # names the window's width with it, so the two layouts keep one boundary.
@@ -239,7 +298,13 @@ def main():
             raise ValueError(f"the {name} contains a closing script tag")
     description = json.dumps(form, ensure_ascii=False).replace("</", "<\\/")
 
-    template = (page_dir / "index.html").read_text(encoding="utf-8")
+    catalogue = json.loads(pathlib.Path(args.messages).read_text(encoding="utf-8"))
+    languages, entries = generate_messages.checked(catalogue)
+    messages = {language: {key: row[language] for key, row in entries.items()} for language in languages}
+    messages_json = json.dumps(messages, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    messages_text, messages_length = packed(messages_json.encode("utf-8"))
+    wasm_text, wasm_length = packed(pathlib.Path(args.wasm).read_bytes())
+    template = with_catalogue_texts((page_dir / "index.html").read_text(encoding="utf-8"), messages["en"])
     fields = {
         "TITLE": html.escape(args.title),
         # The project's one version number, from the root CMakeLists.txt.
@@ -253,11 +318,11 @@ def main():
         "LAYOUT": "\n".join(css),
         "CONTROLS": "\n".join(markup),
         "FORM": description,
+        "MESSAGES": messages_text,
+        "MESSAGESLENGTH": messages_length,
         "MODULE": module,
-        # mtime 0: the same module makes the same page.
-        "WASM": base64.b64encode(
-            gzip.compress(pathlib.Path(args.wasm).read_bytes(), compresslevel=9, mtime=0)
-        ).decode("ascii"),
+        "WASM": wasm_text,
+        "WASMLENGTH": wasm_length,
         "SCRIPT": script,
     }
     for key in [*fields, "POLICY"]:

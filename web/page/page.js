@@ -25,6 +25,39 @@
 
   const initialItemIndex = radios.findIndex((radio) => radio.checked);
 
+  // --- The reader's language ------------------------------------------------
+
+  // The panel and the explorer speak the reader's language: Japanese when
+  // the browser prefers it, English otherwise. Every text comes from the
+  // catalogue of messages that the page's build puts in the page (the same
+  // one whose meanings of the calculator's messages normcalc-cli writes);
+  // the window keeps the form's own texts.
+  let catalogue = null; // unpacked as the page starts
+
+  function preferredLanguage() {
+    const first = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
+    return /^ja(-|$)/i.test(first) ? "ja" : "en";
+  }
+
+  let language = preferredLanguage();
+
+  // The catalogue's text for key, its {placeholders} filled from values.
+  function text(key, values = {}) {
+    const template = catalogue[language][key];
+    if (template === undefined) throw new Error(`normcalc: the catalogue has no text ${key}`);
+    return template.replace(/\{([a-z]+)\}/g, (_, name) => String(values[name]));
+  }
+
+  // The page's fixed texts (marked with the catalogue's key in the markup)
+  // in the reader's language.
+  function speakLanguage() {
+    for (const node of document.querySelectorAll("[data-text]")) node.textContent = text(node.dataset.text);
+    for (const node of document.querySelectorAll("[data-label-text]")) {
+      node.setAttribute("aria-label", text(node.dataset.labelText));
+    }
+    for (const section of [byId("Meaning"), byId("Explorer")]) section.lang = language;
+  }
+
   let calculator = null; // the module's functions, once it is running
 
   // --- Layout -------------------------------------------------------------
@@ -257,9 +290,6 @@
   // The table's last row, as the notes name it.
   const LAST_X = "3.98466366361372";
   const LAST_P = "0.49996719678728";
-  const FEWER_DIGITS =
-    "Fewer than three correct digits: this far out the tail is small, and the table's " +
-    "small error is much of it.";
 
   function element(tag, className, text) {
     const node = document.createElement(tag);
@@ -269,9 +299,9 @@
   }
 
   // A text the user typed, quoted and cut short enough for a sentence.
-  function quoted(text) {
-    const shown = text.length > 24 ? `${wholeCharacters(text, 24)}…` : text;
-    return `“${shown}”`;
+  function quoted(typed) {
+    const shown = typed.length > 24 ? `${wholeCharacters(typed, 24)}…` : typed;
+    return text("panel.quote", { text: shown });
   }
 
   function clearMeaning() {
@@ -289,9 +319,10 @@
     item.append(element("span", "reading-name", name));
     const figures = element("span", "reading-figures");
     const table = element("span", "figure");
-    table.append("table ", element("data", "figure-table", reading.table));
+    table.append(`${text("figure.table")} `, element("data", "figure-table", reading.table));
     const exact = element("span", "figure");
-    exact.append("true ", element("data", "figure-exact", reading.exact === "" ? "none" : reading.exact));
+    exact.append(`${text("figure.true")} `,
+      element("data", "figure-exact", reading.exact === "" ? text("figure.none") : reading.exact));
     figures.append(table, exact);
     item.append(figures);
     if (note) item.append(element("span", "reading-note", note));
@@ -300,31 +331,33 @@
 
   // The note of a reading of the tails: beyond the table, or too few digits.
   function tailNote(reading) {
-    if (reading.beyond) return "Beyond the table: from its last row's P.";
-    return reading.holds ? "" : FEWER_DIGITS;
+    if (reading.beyond) return text("note.tail-beyond");
+    return reading.holds ? "" : text("note.fewer-digits");
   }
 
-  function explainRead(meaning, text) {
+  function explainRead(meaning, typed) {
     readNotes.replaceChildren();
     const note = (line) => readNotes.append(element("li", "", line));
     const box = meaning.toP ? "X" : "P";
     if (!meaning.numberFound) {
-      note(text.trim() === ""
-        ? `The ${box} box was empty, so it was read as 0.`
-        : `No number starts the text ${quoted(text)}, so it was read as ${meaning.read}.`);
+      note(typed.trim() === ""
+        ? text("read.empty", { box })
+        : text("read.no-number", { text: quoted(typed), read: meaning.read }));
     } else if (meaning.ignored !== "") {
-      let line = `Read as ${meaning.read}; the rest, ${quoted(meaning.ignored)}, was ignored.`;
-      if (/^,[0-9]/.test(meaning.ignored) && calculator.decimalMark() === ".") line += " The calculator's decimal point is “.”.";
+      let line = text("read.rest-ignored", { read: meaning.read, rest: quoted(meaning.ignored) });
+      if (/^,[0-9]/.test(meaning.ignored) && calculator.decimalMark() === ".") {
+        line = text("panel.sentences", { first: line, second: text("read.comma") });
+      }
       note(line);
     }
     if (meaning.toP && meaning.side > 0) {
-      note(`Beyond the table: X = ${meaning.read} lies past its last row, X = ${LAST_X}, so the window gives the last row's P.`);
+      note(text("read.beyond-x", { read: meaning.read, last: LAST_X }));
     } else if (meaning.toP && meaning.side < 0) {
-      note("Below the table: it begins at X = 0, so every negative X gives P = 0.");
+      note(text("read.below-x"));
     } else if (!meaning.toP && meaning.side > 0) {
-      note(`Beyond the table: P = ${meaning.read} lies past its last row, P = ${LAST_P}, so the window gives the last row's X.`);
+      note(text("read.beyond-p", { read: meaning.read, last: LAST_P }));
     } else if (!meaning.toP && meaning.side < 0) {
-      note("Below the table: it begins at P = 0, so every negative P gives X = 0.");
+      note(text("read.below-p"));
     }
     readNotes.hidden = readNotes.childElementCount === 0;
   }
@@ -333,30 +366,28 @@
     readingList.replaceChildren();
     if (meaning.toP) {
       let note = "";
-      if (meaning.side > 0) note = "Beyond the table: the last row's P.";
-      if (meaning.side < 0) note = "Below the table: no value lies between 0 and a negative X.";
-      addReading("P(0 < Z < X), the window's P", meaning.area, note);
+      if (meaning.side > 0) note = text("reading.beyond-last-p");
+      if (meaning.side < 0) note = text("reading.below-none");
+      addReading(text("reading.window-p"), meaning.area, note);
       if (meaning.side < 0) {
-        addReading("P(X < Z < 0), the area between X and 0", meaning.mirror,
-          meaning.mirror.beyond ? "Beyond the table: the last row's P." : "That of |X|: the curve is symmetric about 0.");
+        addReading(text("reading.mirror"), meaning.mirror,
+          text(meaning.mirror.beyond ? "reading.beyond-last-p" : "reading.mirror-note"));
       }
     } else {
       let note = "";
       if (meaning.quantile.exact === "") {
-        note = meaning.side < 0
-          ? "No X has a negative P(0 < Z < X); the window gives the first row's X."
-          : "No X has this P: P(0 < Z < X) stays below 0.5 for every X; the window gives the last row's X.";
+        note = text(meaning.side < 0 ? "reading.no-x-negative" : "reading.no-x-above");
       } else if (meaning.quantile.beyond) {
-        note = "Beyond the table: the last row's X.";
+        note = text("reading.beyond-last-x");
       } else if (!meaning.quantile.holds) {
-        note = FEWER_DIGITS;
+        note = text("note.fewer-digits");
       }
-      addReading("X, the window's answer", meaning.quantile, note);
-      addReading("P(0 < Z < X): the window's P, and the true area up to its X", meaning.area, "");
+      addReading(text("reading.window-x"), meaning.quantile, note);
+      addReading(text("reading.area-of-x"), meaning.area, "");
     }
-    addReading("Φ(X) = P(Z < X), below X", meaning.cdf, tailNote(meaning.cdf));
-    addReading("1 − Φ(X) = P(Z > X), the upper tail", meaning.sf, tailNote(meaning.sf));
-    addReading("P(|Z| > |X|), the two-sided p-value", meaning.twoSided, tailNote(meaning.twoSided));
+    addReading(text("reading.cdf"), meaning.cdf, tailNote(meaning.cdf));
+    addReading(text("reading.sf"), meaning.sf, tailNote(meaning.sf));
+    addReading(text("reading.two-sided"), meaning.twoSided, tailNote(meaning.twoSided));
   }
 
   // The bell curve from -4 to 4, the area from 0 to X shaded and X marked;
@@ -416,48 +447,55 @@
     }
     const markX = chartX(shown);
     parts.push(svg("line", { x1: markX, y1: CHART.base + 2, x2: markX, y2: CHART.top - 2, class: "curve-mark" }));
-    const labelX = Math.max(CHART.left + 34, Math.min(CHART.right - 34, markX));
     const arrow = x > reach ? " →" : x < -reach ? "← " : "";
-    const text = x < -reach ? `${arrow}${label}` : `${label}${arrow}`;
-    parts.push(svg("text", { x: labelX, y: CHART.base + 27, class: "curve-label" }, text));
+    const labelText = x < -reach ? `${arrow}${label}` : `${label}${arrow}`;
+    const labelNode = svg("text", { x: markX, y: CHART.base + 26, class: "curve-label" }, labelText);
+    parts.push(labelNode);
     curve.replaceChildren(...parts);
+    keepInside(labelNode, markX, curve);
+  }
+
+  // A label centred under its mark where it fits, else moved along until it
+  // lies whole inside the drawing (a long X stood cut off at the edge).
+  function keepInside(label, centre, drawing) {
+    const width = drawing.viewBox.baseVal.width;
+    const length = label.getComputedTextLength();
+    const margin = 2;
+    const left = Math.max(margin, Math.min(width - margin - length, centre - length / 2));
+    label.setAttribute("x", left.toFixed(1));
+    // The style centres labels; this one is placed by its start.
+    label.style.setProperty("text-anchor", "start");
+    return { left, right: left + length };
   }
 
   function explainCurve(meaning) {
     const x = meaning.x;
     const xText = meaning.toP ? meaning.read : meaning.quantile.table;
     drawCurve(x, `X = ${xText}`);
-    const off = Math.abs(x) > CHART.reach ? ` X lies off the chart, to the ${x > 0 ? "right" : "left"}.` : "";
+    const off = Math.abs(x) > CHART.reach ? text(x > 0 ? "curve.off-right" : "curve.off-left") : "";
     let caption;
     if (x < 0) {
-      caption = `The bell curve of the standard normal density. X = ${xText} lies below 0: no area lies ` +
-        `from 0 to X, and the window's P is 0. Hatched: the area between X and 0, ${meaning.mirror.table} ` +
-        "by the table.";
+      caption = text("curve.negative", { x: xText, mirror: meaning.mirror.table });
     } else if (meaning.toP) {
-      caption = `The bell curve of the standard normal density, the area from 0 to X = ${xText} shaded: ` +
-        `${meaning.area.table} by the table, ${meaning.area.exact} in truth.`;
+      caption = text("curve.to-p", { x: xText, table: meaning.area.table, exact: meaning.area.exact });
     } else if (meaning.side < 0) {
-      caption = "The bell curve of the standard normal density. No X has a negative P, and the window's " +
-        "X is 0: no area is shaded.";
+      caption = text("curve.no-x");
     } else {
-      caption = `The bell curve of the standard normal density, the area from 0 to the window's X = ${xText} ` +
-        `shaded: the P read is ${meaning.area.table}, the true area up to this X ${meaning.area.exact}.`;
+      caption = text("curve.to-x", { x: xText, table: meaning.area.table, exact: meaning.area.exact });
     }
-    curveCaption.textContent = caption + off;
+    curveCaption.textContent = off === "" ? caption : text("panel.sentences", { first: caption, second: off });
   }
 
-  // What the error box's message means, in English.
-  const FAILURES = {
-    overflow:
-      "In English: a floating-point overflow. The number in the box is too large for the calculator's " +
-      "arithmetic to read (above about 1.19E4932), so nothing was looked up and the other box " +
-      "keeps its text.",
-    invalid:
-      "In English: an invalid floating-point operation. The box holds +NAN or -NAN, which is not a number, " +
-      "so the table cannot be searched for it and the other box keeps its text.",
-    "zero-divide": "In English: a floating-point division by zero. Nothing was written; the other box keeps its text.",
-    other: "The calculator stopped with this message. Nothing was written; the other box keeps its text.",
-  };
+  // What the error box's message means: its meaning from the catalogue, the
+  // one normcalc-cli writes after the same message, and what became of the
+  // boxes.
+  function failureMeaning(kind) {
+    if (kind === "other") return text("failure.other");
+    return text("panel.sentences", {
+      first: text("panel.meaning-is", { meaning: text(`meaning.${kind}`) }),
+      second: text(`failure.${kind}`),
+    });
+  }
 
   function explain(before, result) {
     const meaning = calculator.meaning(before, result);
@@ -472,13 +510,14 @@
       lastAnswer = meaning.toP ? result.edit2 : result.edit1;
     } else {
       byId("MeaningErrorText").textContent = result.error;
-      byId("MeaningErrorMeaning").textContent = FAILURES[meaning.failure];
+      byId("MeaningErrorMeaning").textContent = failureMeaning(meaning.failure);
       lastAnswer = null;
     }
     copyButton.disabled = lastAnswer === null;
     copyStatus.textContent = "";
     answerLink.href = `#${meaning.toP ? "x" : "p"}=${linkValue(typed)}`;
-    answerLink.textContent = `Link to this state: #${meaning.toP ? "x" : "p"}=${quoted(typed).slice(1, -1)}`;
+    const shown = typed.length > 24 ? `${wholeCharacters(typed, 24)}…` : typed;
+    answerLink.textContent = text("panel.link", { link: `#${meaning.toP ? "x" : "p"}=${shown}` });
     meaningActions.hidden = false;
   }
 
@@ -489,15 +528,15 @@
     if (answer === null) return;
     try {
       await navigator.clipboard.writeText(answer);
-      copyStatus.textContent = `Copied ${answer}.`;
+      copyStatus.textContent = text("panel.copied", { answer });
     } catch (refused) {
       console.warn("normcalc: the clipboard refused the answer; copying from its box", refused);
       const box = writtenBox();
       box.focus();
       box.select();
       copyStatus.textContent = document.execCommand("copy")
-        ? `Copied ${box.value}.`
-        : "The answer is selected in its box: copy it from there.";
+        ? text("panel.copied", { answer: box.value })
+        : text("panel.copy-selected");
     }
   }
 
@@ -524,7 +563,7 @@
   // box, selects that mode and presses EXECUTE, as a user would.
   function followLink() {
     const link = /^#([xp])=(.*)$/s.exec(location.hash);
-    if (!link || form.hidden) return;
+    if (!link || form.hidden || isExplorerLink(location.hash)) return;
     let text = link[2];
     try {
       text = decodeURIComponent(text);
@@ -537,6 +576,267 @@
     box.value = wholeCharacters(text, box.maxLength);
     button2.focus();
     button2.click();
+  }
+
+  // --- The explorer ---------------------------------------------------------------
+
+  // Every region of the curve, both ways, on the scale of a mean and a
+  // standard deviation. The module reads the fields and writes every figure
+  // (true values, the table's where it answers the same question, 4
+  // decimals, the region's edges); this code only lays them out, in words
+  // from the catalogue, and draws the region where the module puts it.
+  const explorer = {
+    form: byId("ExplorerForm"),
+    region: byId("ExplorerRegion"),
+    findValue: byId("ExplorerFindValue"),
+    findArea: byId("ExplorerFindArea"),
+    x: byId("ExplorerX"),
+    xLabel: byId("ExplorerXLabel"),
+    b: byId("ExplorerB"),
+    area: byId("ExplorerArea"),
+    mean: byId("ExplorerMean"),
+    sd: byId("ExplorerSd"),
+    error: byId("ExplorerError"),
+    result: byId("ExplorerResult"),
+    curve: byId("ExplorerCurve"),
+    caption: byId("ExplorerCaption"),
+    answers: byId("ExplorerAnswers"),
+    link: byId("ExplorerLink"),
+  };
+  const EXPLORER_FIELDS = { x: explorer.x, b: explorer.b, area: explorer.area, mean: explorer.mean, sd: explorer.sd };
+
+  // The fields a region and a direction ask for: the area from X (or from A
+  // and B), or the value from an area (and A, for the region between A and B).
+  function showExplorerFields() {
+    const between = explorer.region.value === "between";
+    const toValue = explorer.findValue.checked;
+    byId("ExplorerXField").hidden = toValue && !between;
+    byId("ExplorerBField").hidden = toValue || !between;
+    byId("ExplorerAreaField").hidden = !toValue;
+    explorer.xLabel.textContent = text(between ? "explorer.field.a" : "explorer.field.x");
+  }
+
+  function explorerQuery() {
+    return {
+      region: explorer.region.value,
+      toValue: explorer.findValue.checked,
+      x: explorer.x.value,
+      b: explorer.b.value,
+      area: explorer.area.value,
+      mean: explorer.mean.value,
+      sd: explorer.sd.value,
+    };
+  }
+
+  // The link of a state: #x=1.96&region=left, with the other fields that
+  // the region and direction use and that hold something.
+  function explorerHash(query) {
+    const between = query.region === "between";
+    const used = query.toValue ? [between ? "x" : null, "area"] : ["x", between ? "b" : null];
+    const parts = [];
+    for (const name of [...used.filter(Boolean), "mean", "sd"]) {
+      if (query[name] !== "") parts.push(`${name}=${linkValue(wholeCharacters(query[name], 200))}`);
+    }
+    parts.push(`region=${query.region}`);
+    if (query.toValue) parts.push("find=value");
+    return `#${parts.join("&")}`;
+  }
+
+  function isExplorerLink(hash) {
+    return /^#(.*&)?region=/.test(hash);
+  }
+
+  // A link's fields; a value that is not percent-encoded text is taken as it is.
+  function explorerLinkFields(hash) {
+    const fields = {};
+    for (const part of hash.slice(1).split("&")) {
+      const at = part.indexOf("=");
+      if (at < 0) continue;
+      let value = part.slice(at + 1);
+      try {
+        value = decodeURIComponent(value);
+      } catch (malformed) {
+        console.warn("normcalc: a link's value is not percent-encoded text; taken as it is", malformed);
+      }
+      fields[part.slice(0, at)] = value;
+    }
+    return fields;
+  }
+
+  // One answer: its name, the true value, 4 decimals, and the table's where
+  // the window's table answers the same question, with its note.
+  function addAnswer(name, figure, values = {}) {
+    const item = element("li", "reading");
+    item.append(element("span", "reading-name", name));
+    const figures = element("span", "reading-figures");
+    const add = (label, className, value) => {
+      const line = element("span", "figure");
+      line.append(`${text(label)} `, element("data", className, value));
+      figures.append(line);
+    };
+    add("explorer.figure.true", "figure-exact", figure.exact);
+    add("explorer.figure.four", "figure-four", figure.exact4);
+    if (figure.table !== "") add("explorer.figure.table", "figure-table", figure.table);
+    item.append(figures);
+    const notes = [];
+    if (figure.fromLog) notes.push(text("explorer.note.from-log"));
+    if (figure.digits < 15 && !figure.fromLog) notes.push(text("explorer.note.digits", { digits: figure.digits }));
+    if (figure.note !== "") notes.push(text(figure.note, { last: LAST_X, ...values }));
+    if (notes.length > 0) {
+      const joined = notes.reduce((first, second) => text("panel.sentences", { first, second }));
+      item.append(element("span", "reading-note", joined));
+    }
+    explorer.answers.append(item);
+  }
+
+  // A value that needs no note: the z of a value, or the value on the other
+  // side of the mean.
+  function addPlain(name, value) {
+    addAnswer(name, { exact: value, exact4: "", table: "", note: "", fromLog: false, digits: 15 });
+    const four = explorer.answers.lastChild.querySelector(".figure-four");
+    four.parentNode.remove();
+  }
+
+  function explainExplorer(query, answer) {
+    explorer.answers.replaceChildren();
+    const between = query.region === "between";
+    if (!query.toValue) {
+      addAnswer(text("explorer.answer.area"), answer.area);
+      if (answer.scaled) {
+        addPlain(text(between ? "explorer.answer.za" : "explorer.answer.z"), answer.zA);
+        if (between) addPlain(text("explorer.answer.zb"), answer.zB);
+      }
+    } else {
+      addAnswer(text(between ? "explorer.answer.b" : "explorer.answer.x"), answer.value);
+      if (answer.scaled) addAnswer(text("explorer.answer.z"), answer.z);
+    }
+    if (answer.lower !== "") addPlain(text("explorer.answer.lower"), answer.lower);
+    const region = explorer.region.selectedOptions[0].textContent;
+    explorer.caption.textContent = text("explorer.caption", { region, area: answer.area.exact });
+    drawRegion(answer);
+  }
+
+  // The bell curve with the region shaded from the module's edges (on the
+  // scale of z, infinities at an open end), its marks and their labels,
+  // each label whole inside the drawing and below the one before where
+  // they would meet.
+  function drawRegion(answer) {
+    const reach = CHART.reach;
+    const clampZ = (z) => Math.max(-reach, Math.min(reach, z));
+    const parts = [];
+    const shade = (from, to) => {
+      const a = clampZ(from);
+      const b = clampZ(to);
+      if (!(b > a)) return;
+      const area = [`${chartX(a).toFixed(2)},${CHART.base}`, ...curvePoints(a, b),
+        `${chartX(b).toFixed(2)},${CHART.base}`];
+      parts.push(svg("polygon", { points: area.join(" "), class: "curve-area" }));
+    };
+    if (!answer.shadeNone) {
+      if (answer.shadeOutside) {
+        shade(-Infinity, answer.shadeFrom);
+        shade(answer.shadeTo, Infinity);
+      } else {
+        shade(answer.shadeFrom, answer.shadeTo);
+      }
+    }
+    parts.push(svg("polyline", { points: curvePoints(-reach, reach).join(" "), class: "curve-line" }));
+    parts.push(svg("line", { x1: CHART.left, y1: CHART.base, x2: CHART.right, y2: CHART.base, class: "curve-axis" }));
+    for (let tick = -3; tick <= 3; tick += 1) {
+      parts.push(svg("line", { x1: chartX(tick), y1: CHART.base, x2: chartX(tick), y2: CHART.base + 4,
+        class: "curve-axis curve-tick-mark", "data-z": tick }));
+      parts.push(svg("text", { x: chartX(tick), y: CHART.base + 16, class: "curve-tick" }, tick < 0 ? `−${-tick}` : String(tick)));
+    }
+    const marks = [[answer.markA, answer.markAText], [answer.markB, answer.markBText]].slice(0, answer.marks);
+    const labels = [];
+    for (const [z, value] of marks) {
+      const markX = chartX(clampZ(z));
+      parts.push(svg("line", { x1: markX, y1: CHART.base + 2, x2: markX, y2: CHART.top - 2, class: "curve-mark" }));
+      const arrow = z > reach ? " →" : z < -reach ? "← " : "";
+      const label = svg("text", { x: markX, y: CHART.base + 28, class: "curve-label" },
+        z < -reach ? `${arrow}${value}` : `${value}${arrow}`);
+      parts.push(label);
+      labels.push([label, markX]);
+    }
+    explorer.curve.replaceChildren(...parts);
+    let previous = null;
+    for (const [label, markX] of labels) {
+      const placed = keepInside(label, markX, explorer.curve);
+      if (previous && placed.left < previous.right + 6 && placed.right > previous.left - 6) {
+        label.setAttribute("y", String(CHART.base + 42));
+      }
+      previous = placed;
+    }
+  }
+
+  function showExplorerError(answer) {
+    const field = EXPLORER_FIELDS[answer.errorField];
+    const name = field.labels[0].textContent;
+    explorer.error.textContent = text(answer.error, {
+      field: name,
+      text: quoted(answer.errorText),
+      low: answer.low,
+      high: answer.high,
+    });
+    explorer.error.hidden = false;
+    explorer.result.hidden = true;
+    field.setAttribute("aria-invalid", "true");
+  }
+
+  // Computes the state in the fields. From the form (Enter, the phone's Go,
+  // the button) it becomes a new entry of the history, so that Back returns
+  // to the one before; from a link it is shown as it is.
+  function explore(fromLink) {
+    if (calculator === null) return;
+    for (const field of Object.values(EXPLORER_FIELDS)) field.removeAttribute("aria-invalid");
+    const query = explorerQuery();
+    const answer = calculator.explore(query);
+    if (!answer.ok) {
+      showExplorerError(answer);
+    } else {
+      explorer.error.hidden = true;
+      explorer.result.hidden = false;
+      explainExplorer(query, answer);
+    }
+    const hash = explorerHash(query);
+    explorer.link.href = hash;
+    if (!fromLink && location.hash !== hash) history.pushState(null, "", hash);
+  }
+
+  // The explorer as a link (or Back and Forward) left it: its fields, and
+  // its answer; any other fragment leaves it as the page opens.
+  function followExplorerLink() {
+    if (!isExplorerLink(location.hash)) {
+      explorer.form.reset();
+      showExplorerFields();
+      explorer.error.hidden = true;
+      explorer.result.hidden = true;
+      return;
+    }
+    const fields = explorerLinkFields(location.hash);
+    const regions = Array.from(explorer.region.options, (option) => option.value);
+    explorer.region.value = regions.includes(fields.region) ? fields.region : "zero";
+    const toValue = fields.find === "value";
+    explorer.findValue.checked = toValue;
+    explorer.findArea.checked = !toValue;
+    for (const [name, field] of Object.entries(EXPLORER_FIELDS)) {
+      field.value = wholeCharacters(fields[name] || "", 32767);
+    }
+    showExplorerFields();
+    explore(true);
+  }
+
+  function startExplorer() {
+    showExplorerFields();
+    explorer.region.addEventListener("change", showExplorerFields);
+    explorer.findArea.addEventListener("change", showExplorerFields);
+    explorer.findValue.addEventListener("change", showExplorerFields);
+    explorer.form.addEventListener("submit", (event) => {
+      event.preventDefault();
+      explore(false);
+    });
+    window.addEventListener("hashchange", followExplorerLink);
+    if (isExplorerLink(location.hash)) followExplorerLink();
   }
 
   // --- Keyboard ---------------------------------------------------------------
@@ -576,6 +876,12 @@
     return;
   }
 
+  window.addEventListener("languagechange", () => {
+    language = preferredLanguage();
+    if (catalogue === null) return;
+    speakLanguage();
+    showExplorerFields();
+  });
   document.addEventListener("keydown", onKeyDown);
   errorOk.addEventListener("click", () => errorBox.close());
   // A click in the box, or on the page behind it (which lands on the box),
@@ -590,21 +896,42 @@
     .load(`${description.fontHeight}px ${formFont}`, "0")
     .catch((error) => console.warn("normcalc: the form's face did not load", error));
 
-  // The module's WebAssembly, which the page carries gzip-compressed in
-  // base64 so that it opens from disk, where a browser fetches nothing. It is
-  // compiled as it inflates.
-  function base64Bytes(text) {
-    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-    return bytes;
+  // What the page carries packed (the module's WebAssembly, the catalogue of
+  // messages): gzip-compressed, five characters of the printable ASCII ones
+  // but <\"'`&>/= for every four bytes, big-endian, so that it opens from
+  // disk, where a browser fetches nothing. The page's generator packs by the
+  // same rule.
+  const PACKED_DIGITS = new Int8Array(128).fill(-1);
+  Array.from({ length: 0x7f - 0x21 }, (_, i) => String.fromCharCode(0x21 + i))
+    .filter((c) => !"<\\\"'`&>/=".includes(c))
+    .forEach((c, value) => {
+      PACKED_DIGITS[c.charCodeAt(0)] = value;
+    });
+
+  function unpacked(id) {
+    const node = byId(id);
+    const text = node.textContent.trim();
+    const bytes = new Uint8Array((text.length / 5) * 4);
+    for (let i = 0, o = 0; i < text.length; i += 5, o += 4) {
+      let value = 0;
+      for (let k = 0; k < 5; k += 1) value = value * 85 + PACKED_DIGITS[text.charCodeAt(i + k)];
+      bytes[o] = value >>> 24;
+      bytes[o + 1] = (value >>> 16) & 255;
+      bytes[o + 2] = (value >>> 8) & 255;
+      bytes[o + 3] = value & 255;
+    }
+    const compressed = bytes.subarray(0, Number(node.dataset.length));
+    return new Blob([compressed]).stream().pipeThrough(new DecompressionStream("gzip"));
   }
 
+  // The module's code is compiled as it inflates.
   function compileModule() {
-    const packed = base64Bytes(byId("ModuleCode").textContent);
-    const code = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    const code = unpacked("ModuleCode");
     return WebAssembly.compileStreaming(new Response(code, { headers: { "Content-Type": "application/wasm" } }));
+  }
+
+  function loadCatalogue() {
+    return new Response(unpacked("Messages")).json();
   }
 
   // The module's glue, given the compiled code instead of compiling it again.
@@ -619,8 +946,10 @@
     });
   }
 
-  Promise.all([compileModule().then(startModule), fontLoaded])
-    .then(([module]) => {
+  Promise.all([compileModule().then(startModule), loadCatalogue(), fontLoaded])
+    .then(([module, messages]) => {
+      catalogue = messages;
+      speakLanguage();
       calculator = module;
       readDecimalMark();
       window.addEventListener("languagechange", readDecimalMark);
@@ -634,6 +963,7 @@
       performance.mark("normcalc-ready");
       followLink();
       window.addEventListener("hashchange", followLink);
+      startExplorer();
       keepForOffline();
     })
     .catch((error) => {

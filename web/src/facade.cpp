@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "explorer.h"
 #include "normcalc/accurate.h"
 #include "normcalc/core.h"
 #include "normcalc/form.h"
@@ -148,13 +149,21 @@ TReading Reading(double table, double exact, bool holds, bool beyond) {
   return {WriteNumber(table), WriteNumber(exact), holds, beyond};
 }
 
+// A reading of a tail, whose true value may lie below any double: then it is
+// written from its logarithm (the upper tail at 40 is about 3.66E-350).
+TReading TailReading(double table, double exact, double logExact, bool holds, bool beyond) {
+  return {WriteNumber(table), web::WriteProbability(exact, logExact).text, holds, beyond};
+}
+
 // The readings at x of the table and their true values, and which hold.
 void ReadingsOf(double x, TMeaning& meaning) {
   const bool beyond = std::fabs(x) > kTableLastX;
-  meaning.cdf = Reading(Cdf(x), accurate::Cdf(x), CdfHoldsThreeDigits(x), beyond);
-  meaning.sf = Reading(Sf(x), accurate::Sf(x), SfHoldsThreeDigits(x), beyond);
-  meaning.twoSided =
-      Reading(TwoSided(x), accurate::TwoSided(x), TwoSidedHoldsThreeDigits(x), beyond);
+  meaning.cdf =
+      TailReading(Cdf(x), accurate::Cdf(x), accurate::LogCdf(x), CdfHoldsThreeDigits(x), beyond);
+  meaning.sf =
+      TailReading(Sf(x), accurate::Sf(x), accurate::LogSf(x), SfHoldsThreeDigits(x), beyond);
+  meaning.twoSided = TailReading(TwoSided(x), accurate::TwoSided(x), accurate::LogTwoSided(x),
+                                 TwoSidedHoldsThreeDigits(x), beyond);
   if (x < 0) {
     meaning.mirror = Reading(XToP(-x), accurate::XToP(-x), true, -x > kTableLastX);
   }
@@ -273,6 +282,48 @@ EMSCRIPTEN_BINDINGS(normcalc) {
       .field("top", &TBounds::top)
       .field("width", &TBounds::width)
       .field("height", &TBounds::height);
+  emscripten::value_object<web::TExplorerQuery>("ExplorerQuery")
+      .field("region", &web::TExplorerQuery::region)
+      .field("toValue", &web::TExplorerQuery::toValue)
+      .field("x", &web::TExplorerQuery::x)
+      .field("b", &web::TExplorerQuery::b)
+      .field("area", &web::TExplorerQuery::area)
+      .field("mean", &web::TExplorerQuery::mean)
+      .field("sd", &web::TExplorerQuery::sd);
+  emscripten::value_object<web::TExplorerFigure>("ExplorerFigure")
+      .field("exact", &web::TExplorerFigure::exact)
+      .field("exact4", &web::TExplorerFigure::exact4)
+      .field("table", &web::TExplorerFigure::table)
+      .field("table4", &web::TExplorerFigure::table4)
+      .field("note", &web::TExplorerFigure::note)
+      .field("fromLog", &web::TExplorerFigure::fromLog)
+      .field("digits", &web::TExplorerFigure::digits);
+  emscripten::value_object<web::TExplorerAnswer>("ExplorerAnswer")
+      .field("ok", &web::TExplorerAnswer::ok)
+      .field("error", &web::TExplorerAnswer::error)
+      .field("errorField", &web::TExplorerAnswer::errorField)
+      .field("errorText", &web::TExplorerAnswer::errorText)
+      .field("low", &web::TExplorerAnswer::low)
+      .field("high", &web::TExplorerAnswer::high)
+      .field("scaled", &web::TExplorerAnswer::scaled)
+      .field("area", &web::TExplorerAnswer::area)
+      .field("value", &web::TExplorerAnswer::value)
+      .field("z", &web::TExplorerAnswer::z)
+      .field("lower", &web::TExplorerAnswer::lower)
+      .field("xRead", &web::TExplorerAnswer::xRead)
+      .field("bRead", &web::TExplorerAnswer::bRead)
+      .field("zA", &web::TExplorerAnswer::zA)
+      .field("zB", &web::TExplorerAnswer::zB)
+      .field("shadeNone", &web::TExplorerAnswer::shadeNone)
+      .field("shadeOutside", &web::TExplorerAnswer::shadeOutside)
+      .field("shadeFrom", &web::TExplorerAnswer::shadeFrom)
+      .field("shadeTo", &web::TExplorerAnswer::shadeTo)
+      .field("marks", &web::TExplorerAnswer::marks)
+      .field("markA", &web::TExplorerAnswer::markA)
+      .field("markB", &web::TExplorerAnswer::markB)
+      .field("markAText", &web::TExplorerAnswer::markAText)
+      .field("markBText", &web::TExplorerAnswer::markBText);
+  emscripten::function("explore", &web::Explore);
   emscripten::enum_<TMode>("Mode").value("XToP", TMode::XToP).value("PToX", TMode::PToX);
   emscripten::function("modeOfItemIndex", &ModeOfItemIndex);
   emscripten::function("execute", &Execute);

@@ -41,33 +41,13 @@ class EAbort : public Exception {
 };
 
 // The fixed messages of the floating-point faults, as the calculator shows
-// them, each with its meaning in English for a front end whose user may not
-// read Japanese (the command line shows both). The classes below carry the
-// Japanese texts from here, so each text is written once.
-struct MessageMeaning {
-  std::string_view japanese;
-  std::string_view english;
-};
-
-inline constexpr MessageMeaning kInvalidOpMessage{"不正な浮動小数点数演算命令",
-                                                  "invalid floating-point operation"};
-inline constexpr MessageMeaning kZeroDivideMessage{"0 による浮動小数点数除算",
-                                                   "floating-point division by zero"};
-inline constexpr MessageMeaning kOverflowMessage{"浮動小数点数のオーバーフロー",
-                                                 "floating-point overflow"};
-inline constexpr MessageMeaning kUnderflowMessage{"浮動小数点数のアンダーフロー",
-                                                  "floating-point underflow"};
-
-inline constexpr MessageMeaning kMessageMeanings[] = {kInvalidOpMessage, kZeroDivideMessage,
-                                                      kOverflowMessage, kUnderflowMessage};
-
-// The English meaning of one of the messages above; empty for any other text.
-constexpr std::string_view EnglishMeaning(std::string_view message) {
-  for (const MessageMeaning& meaning : kMessageMeanings) {
-    if (meaning.japanese == message) return meaning.english;
-  }
-  return {};
-}
+// them. The classes below carry these texts, so each is written once; their
+// meanings in each language are in the catalogue of messages
+// (normcalc/messages.h).
+inline constexpr std::string_view kInvalidOpMessage = "不正な浮動小数点数演算命令";
+inline constexpr std::string_view kZeroDivideMessage = "0 による浮動小数点数除算";
+inline constexpr std::string_view kOverflowMessage = "浮動小数点数のオーバーフロー";
+inline constexpr std::string_view kUnderflowMessage = "浮動小数点数のアンダーフロー";
 
 // The floating-point faults that arithmetic under the calculator's
 // floating-point environment can raise.
@@ -78,24 +58,24 @@ class EMathError : public Exception {
 
 class EInvalidOp : public EMathError {
  public:
-  EInvalidOp() : EMathError(std::string(kInvalidOpMessage.japanese)) {}
+  EInvalidOp() : EMathError(std::string(kInvalidOpMessage)) {}
 };
 
 class EZeroDivide : public EMathError {
  public:
-  EZeroDivide() : EMathError(std::string(kZeroDivideMessage.japanese)) {}
+  EZeroDivide() : EMathError(std::string(kZeroDivideMessage)) {}
 };
 
 class EOverflow : public EMathError {
  public:
-  EOverflow() : EMathError(std::string(kOverflowMessage.japanese)) {}
+  EOverflow() : EMathError(std::string(kOverflowMessage)) {}
 };
 
 // Underflow is masked in the calculator's environment, so nothing raises this;
 // it exists so the family is complete for callers that name it.
 class EUnderflow : public EMathError {
  public:
-  EUnderflow() : EMathError(std::string(kUnderflowMessage.japanese)) {}
+  EUnderflow() : EMathError(std::string(kUnderflowMessage)) {}
 };
 
 // ---------------------------------------------------------------------------
