@@ -5,7 +5,8 @@
 #   normcalc.svg     the scalable icon (desktop entry, packaging)
 #   normcalc-32.png  the 32 x 32 bitmap with a 16-colour palette (the window)
 #   normcalc-192.png, normcalc-512.png  the scalable icon drawn at the sizes
-#                    a phone's home screen asks of the web page's manifest
+#                    a phone's home screen asks of the web page's manifest,
+#                    reduced to a palette
 #   normcalc-maskable-192.png  the same on paper to every edge, the icon within
 #                    the middle 70 %, for a home screen that cuts icons to its
 #                    own shape (the manifest's "maskable" purpose)
@@ -62,7 +63,11 @@ for size in 192 512; do
   chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$work/profile" \
     --default-background-color=00000000 --window-size=$size,$size \
-    --screenshot="$here/normcalc-$size.png" "file://$work/icon.html" 2>/dev/null
+    --screenshot="$work/normcalc-$size.png" "file://$work/icon.html" 2>/dev/null
+  # A palette of 64 keeps every edge as drawn and halves the file: the web
+  # page's site, which carries both, has a size budget.
+  convert "$work/normcalc-$size.png" -strip -dither None -colors 64 -define png:color-type=3 \
+    "$here/normcalc-$size.png"
 done
 
 # The maskable icon: a launcher may cut away all but the circle of 80 % of the
