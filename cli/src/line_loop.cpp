@@ -111,13 +111,13 @@ class LineLoop {
   LineLoop(const Options& options, Streams streams, Unit unit)
       : options_(options),
         streams_(streams),
-        converter_(
-            *options.command, options.strict,
-            {options.table, options.notANumber, options.mean, options.sd, LocaleDecimalMark()},
-            options.digits),
+        converter_(*options.command, options.strict,
+                   {options.table, options.notANumber, options.mean, options.sd,
+                    LocaleDecimalMark(), options.log, options.oneSided},
+                   options.digits),
         out_(streams.out),
         unit_(unit),
-        pairs_(options.command->convertPair != nullptr),
+        pairs_(options.command->Pairs()),
         columns_(options.field > 0 || options.append || options.header || pairs_),
         headerPending_(options.header) {}
 
@@ -242,6 +242,19 @@ class LineLoop {
     if (options_.field == 0) return ConvertInto(line, ending);
     const auto field = Field(line, options_.field, heldField_);
     if (!field) return MissingField(line, options_.field, ending);
+    if (options_.meanField > 0 || options_.sdField > 0) {
+      std::optional<std::string_view> mean;
+      std::optional<std::string_view> sd;
+      if (options_.meanField > 0) {
+        mean = Field(line, options_.meanField, heldMean_);
+        if (!mean) return MissingField(line, options_.meanField, ending);
+      }
+      if (options_.sdField > 0) {
+        sd = Field(line, options_.sdField, heldSd_);
+        if (!sd) return MissingField(line, options_.sdField, ending);
+      }
+      if (!converter_.TakeLineParameters(mean, sd)) return ParametersNotANumber(line, ending);
+    }
     if (!pairs_) return ConvertInto(*field, ending);
     const auto second = Field(line, options_.field + 1, heldSecondField_);
     if (!second) return MissingField(line, options_.field + 1, ending);
@@ -254,6 +267,19 @@ class LineLoop {
                                         std::string& held) const {
     if (options_.command->statistics) return CsvFieldOf(line, field, options_.delimiter, held);
     return FieldOf(line, field, options_.delimiter);
+  }
+
+  void ParametersNotANumber(std::string_view line, std::string_view ending) {
+    std::string_view result;
+    std::optional<std::string> failure;
+    try {
+      result = converter_.ParametersNotANumber();
+    } catch (const Exception& error) {
+      failure = error.Message();
+    }
+    if (!failure) AppendAnswer(result);
+    out_.Append(ending);
+    if (failure) Report(line, *failure);
   }
 
   void MissingField(std::string_view line, std::size_t field, std::string_view ending) {
@@ -298,7 +324,7 @@ class LineLoop {
     std::string_view result;
     std::optional<std::string> failure;
     try {
-      result = options_.command->convertPair(converter_, a, b);
+      result = converter_.ConvertPair(a, b);
     } catch (const Exception& error) {
       failure = error.Message();
     }
@@ -361,6 +387,8 @@ class LineLoop {
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
   std::string heldSecondField_;
+  std::string heldMean_;
+  std::string heldSd_;
   std::vector<std::string> doubtfulPositions_;  // the first few, for the closing message
 };
 
@@ -386,7 +414,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   // Without --field a pair command's arguments are its numbers, two by two
   // (the parser saw that they pair up); with it each argument is a line.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
+  const bool pairs = options.command->Pairs() && options.field == 0;
   LineLoop loop(options, streams, pairs ? kArgumentPairs : kArguments);
   loop.WriteTitlesForArguments();
   if (pairs) {

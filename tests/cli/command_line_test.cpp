@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "run_cli.h"
 
 namespace normcalc::cli_test {
@@ -23,14 +24,13 @@ struct CommandLineCase {
 const std::string kOverflow = "浮動小数点数のオーバーフロー. (floating-point overflow)";
 const std::string kInvalidOp = "不正な浮動小数点数演算命令. (invalid floating-point operation)";
 
-// A command's usage line, or the tool's for an empty name.
+// A command's usage line, or the tool's for an empty name, with the operands
+// its declaration reads.
 std::string UsageLine(const std::string& command) {
   if (command.empty()) return "Usage: normcalc-cli COMMAND [OPTIONS] [TEXT ...]";
-  const std::string operands = command == "table"     ? ""
-                               : command == "write"   ? " [VALUE ...]"
-                               : command == "between" ? " [A B ...]"
-                                                      : " [TEXT ...]";
-  return "Usage: normcalc-cli " + command + " [OPTIONS]" + operands;
+  const std::string_view operands = cli::OperandsText(cli::Command(command).reads);
+  return "Usage: normcalc-cli " + command + " [OPTIONS]" +
+         (operands.empty() ? "" : " " + std::string(operands));
 }
 
 std::string UsageError(const std::string& reason, const std::string& command) {
@@ -561,9 +561,10 @@ TEST(NormalCliCommandLine, DigitsRoundsAsPrintfAndKeepsTheToolsLayout) {
 
 // Usage errors name the option and what it lacks, and show the usage line.
 TEST(NormalCliCommandLine, UsageErrorsSayWhatWasWrongInPlainWords) {
-  const std::string commands =
-      "; the commands are x2p, p2x, cdf, sf, two-sided, ppf, isf, pdf, between, read, write, "
-      "table";
+  std::string commands;
+  for (const cli::CommandDeclaration& command : cli::Commands()) {
+    commands += (commands.empty() ? "; the commands are " : ", ") + std::string(command.name);
+  }
   ExpectCases({
       {{}, "", "", UsageError("no command given" + commands, ""), 2},
       {{"x2q"}, "", "", UsageError("unknown command \"x2q\"" + commands, ""), 2},
@@ -649,6 +650,50 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
        1},
       // x2p is the calculator's, as ever.
       {{"x2p", "1.96e"}, "", "0.475001646084327\n", "", 0},
+      // --log: natural logs, true far beyond the double's range. The expected
+      // values are mpmath's at 40 digits (log of erfc(x / sqrt 2) / 2, and
+      // the root of it for the quantiles), rounded to 15.
+      {{"sf", "--log", "40", "1e10"}, "", "-804.608442013754\n-5E19\n", "", 0},
+      {{"cdf", "--log", "-40", "3"}, "", "-804.608442013754\n-0.00135080996474819\n", "", 0},
+      {{"two-sided", "--log", "10"}, "", "-52.5381379699525\n", "", 0},
+      {{"pdf", "--log", "3"}, "", "-5.41893853320467\n", "", 0},
+      {{"between", "--log", "4", "5", "5", "4"}, "", "-10.3691935415217\n-INF\n", "", 0},
+      // A quantile reads ln Q, which must be 0 or below.
+      {{"ppf", "--log", "-804.608442013754", "0.5"},
+       "",
+       "-40\nNA\n",
+       NotANumber("1 argument was", "NA"),
+       0},
+      {{"isf", "--log", "-50"}, "", "9.67482528361236\n", "", 0},
+      {{"sf", "--log", "--table", "1"},
+       "",
+       "",
+       UsageError("--log and --table cannot be given together: the table's answers hold three "
+                  "digits only where a probability is far from 0, and a log is for the tails",
+                  "sf"),
+       2},
+      // critical: the two-sided z for a confidence level, a percentage with %.
+      {{"critical", "0.95", "95%", "99.9%", "0", "1", "1.5", "95"},
+       "",
+       "1.95996398454005\n1.95996398454005\n3.29052673149189\n0\nINF\nNA\nNA\n",
+       NotANumber("2 arguments were", "NA"),
+       0},
+      {{"critical", "--one-sided", "0.95", "95e0%"},
+       "",
+       "1.64485362695147\n1.64485362695147\n",
+       "",
+       0},
+      {{"cdf", "--mean-field", "2", "1"},
+       "",
+       "",
+       UsageError("--mean-field needs --field: a line's mean and sd are fields beside its value",
+                  "cdf"),
+       2},
+      {{"critical", "--table", "0.95"},
+       "",
+       "",
+       UsageError("critical has no option \"--table\"", "critical"),
+       2},
   });
 }
 
