@@ -1,8 +1,15 @@
 #include "line_loop.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "converter.h"
@@ -93,6 +100,16 @@ std::string_view WithoutLeadingWhitespace(std::string_view text) {
   return text;
 }
 
+// A file's name as a message shows it: as it is, or quoted and escaped when
+// it holds anything a terminal could take amiss.
+std::string FileNameForMessage(std::string_view name) {
+  std::string quoted = QuoteForMessage(name);
+  if (quoted.size() == name.size() + 2 && name.find(' ') == std::string_view::npos) {
+    return std::string(name);
+  }
+  return quoted;
+}
+
 // What a run counts its texts in, for its messages.
 struct Unit {
   const char* one;
@@ -108,7 +125,7 @@ constexpr std::size_t kDoubtfulPositionsNamed = 5;
 
 class LineLoop {
  public:
-  LineLoop(const Options& options, Streams streams, Unit unit)
+  LineLoop(const Options& options, Streams streams, const Unit& unit)
       : options_(options),
         streams_(streams),
         converter_(*options.command, options.strict,
@@ -126,8 +143,17 @@ class LineLoop {
   void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
     const std::uint64_t before = converter_.DoubtfulCount();
+    const std::uint64_t notNumbers = converter_.NotANumberCount();
     ConvertLine(text, lineEnd);
     NoteDoubtful(before);
+    // "sf zs.txt" meant the file's lines: the closing message says how.
+    if (&unit_ == &kArguments && fileHint_.empty() && converter_.NotANumberCount() > notNumbers) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(std::filesystem::path(std::string(text)), error)) {
+        const std::string name = FileNameForMessage(text);
+        fileHint_ = name + " is a file: use --input " + name + " or < " + name;
+      }
+    }
   }
 
   // Arguments hold no line of titles: --header writes the answers' title
@@ -159,13 +185,34 @@ class LineLoop {
     NoteDoubtful(before);
   }
 
+  // The lines of a file named by --input from here on: their numbers count
+  // from 1 again and name it ("" for standard input alone). With --header the
+  // first line of each file is its titles; only the first file's are written.
+  void StartFile(std::string_view name) {
+    skipTitles_ = options_.header && filesStarted_ > 0;
+    ++filesStarted_;
+    fileName_ = name;
+    lineNumber_ = 0;
+  }
+
   void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
+    ConvertLines(reader, bufferSize, streams_.in);
+  }
+
+  void ConvertLines(LineReader& reader, std::size_t bufferSize, int fd) {
     const LinePrefix prefix = options_.field > 0 || options_.append || pairs_
                                   ? LinePrefix{kMaxHeldLine + 1, false}
                                   : converter_.NeededPrefix();
     reader.Reset(
-        streams_.in, prefix, [this] { out_.Flush(); }, bufferSize);
-    while (const auto line = reader.Next()) Convert(*line, reader.LineEnd());
+        fd, prefix, [this] { out_.Flush(); }, bufferSize);
+    while (const auto line = reader.Next()) {
+      if (skipTitles_) {
+        skipTitles_ = false;
+        ++lineNumber_;
+        continue;
+      }
+      Convert(*line, reader.LineEnd());
+    }
   }
 
   // The statistics commands end with one message that counts the texts that
@@ -186,6 +233,7 @@ class LineLoop {
     const bool nothingRead = converter_.NotANumberCount() > 0 &&
                              converter_.NotANumberCount() == converter_.AnsweredCount();
     if (nothingRead) summary += ": nothing could be read";
+    if (!fileHint_.empty()) summary += "; " + fileHint_;
     if (const std::uint64_t n = converter_.DoubtfulCount(); n > 0) {
       if (!summary.empty()) summary += "; ";
       std::string positions;
@@ -364,6 +412,7 @@ class LineLoop {
   // of arguments "3 and 4".
   std::string Position() const {
     if (unit_.pairs) return std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
+    if (!fileName_.empty()) return std::to_string(lineNumber_) + " of " + fileName_;
     return std::to_string(lineNumber_);
   }
 
@@ -372,6 +421,7 @@ class LineLoop {
     if (unit_.pairs) {
       return "arguments " + std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
     }
+    if (!fileName_.empty()) return "line " + std::to_string(lineNumber_) + " of " + fileName_;
     return std::string(unit_.one) + " " + std::to_string(lineNumber_);
   }
 
@@ -379,17 +429,44 @@ class LineLoop {
   Streams streams_;
   Converter converter_;
   OutputBuffer out_;
-  Unit unit_;
+  const Unit& unit_;
   bool pairs_;
   bool columns_;
   bool headerPending_;  // --header, until the line of titles is written
   std::uint64_t lineNumber_ = 0;
+  std::string fileName_;  // the --input file the lines come from, as a message names it
+  int filesStarted_ = 0;
+  bool skipTitles_ = false;  // the next line is a later file's titles
+  std::string fileHint_;     // a TEXT that names a file: how to read its lines
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
   std::string heldSecondField_;
   std::string heldMean_;
   std::string heldSd_;
   std::vector<std::string> doubtfulPositions_;  // the first few, for the closing message
+};
+
+// A file named by --input, open for reading while it lives.
+struct InputFile {
+  explicit InputFile(const std::string& path) : fd(Open(path)) {}
+  ~InputFile() { close(fd); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  static int Open(const std::string& path) {
+#ifdef O_BINARY
+    const int flags = O_RDONLY | O_BINARY;  // no line-end translation on Windows
+#else
+    const int flags = O_RDONLY;
+#endif
+    const int fd = open(path.c_str(), flags);
+    if (fd < 0) {
+      throw Exception("cannot read --input " + QuoteForMessage(path) + ": " + std::strerror(errno));
+    }
+    return fd;
+  }
+
+  int fd;
 };
 
 }  // namespace
@@ -406,6 +483,20 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                          QuoteForMessage(std::string(1, options.delimiter)) +
                          ": the appended answer would split into two fields",
                      std::string(options.command->name));
+  }
+  if (!options.inputs.empty()) {
+    LineLoop loop(options, streams, kLines);
+    for (const std::string& input : options.inputs) {
+      if (input == "-") {
+        loop.StartFile("standard input");
+        loop.ConvertLines(reader, readerBufferSize, streams.in);
+        continue;
+      }
+      const InputFile file(input);
+      loop.StartFile(FileNameForMessage(input));
+      loop.ConvertLines(reader, readerBufferSize, file.fd);
+    }
+    return loop.Finish();
   }
   if (options.texts.empty()) {
     LineLoop loop(options, streams, kLines);

@@ -386,6 +386,12 @@ class OptionsParser::CommandLine {
         ->type_name("N")
         ->check(WholeNumberCheck(1, kMaxField))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    sub.add_option("--input", parsed_.options.inputs,
+                   "read the lines of FILE instead of standard input (- for standard input); "
+                   "give it again for more files, read in order")
+        ->type_name("FILE")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     sub.add_option("--delimiter", parsed_.delimiterText,
                    "the character that separates fields (default: tab)")
         ->type_name("C")
@@ -434,6 +440,12 @@ class OptionsParser::CommandLine {
                        command.get_name());
     }
     if (!parsed_.delimiterText.empty()) parsed_.options.delimiter = parsed_.delimiterText[0];
+    if (!parsed_.options.inputs.empty() && !parsed_.options.texts.empty()) {
+      throw UsageError(
+          "--input and TEXT arguments cannot be given together: the lines come "
+          "from the files, or the texts are the arguments",
+          command.get_name());
+    }
     if ((parsed_.options.meanField > 0 || parsed_.options.sdField > 0) &&
         parsed_.options.field == 0) {
       throw UsageError(std::string(parsed_.options.meanField > 0 ? "--mean-field" : "--sd-field") +
@@ -512,6 +524,18 @@ std::vector<std::string> DeclaredNames() {
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::vector<std::string> CommandOptionNames(std::string_view command) {
+  const OptionsParser parser;
+  std::vector<std::string> names;
+  for (const CLI::App* sub : parser.commandLine_->App().get_subcommands({})) {
+    if (sub->get_name() != command) continue;
+    for (const CLI::Option* option : sub->get_options()) {
+      for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+  }
   return names;
 }
 

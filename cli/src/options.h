@@ -51,6 +51,8 @@ struct Options {
   TableFormat tableFormat = TableFormat::kText;  // table --format
   int tableDigits = 0;  // table --digits N: decimals shown; 0 shows every digit written
 
+  // --input FILE ...: files to read line by line, in order ("-" standard input).
+  std::vector<std::string> inputs;
   // The TEXT or VALUE arguments; none means standard input, line by line.
   std::vector<std::string> texts;
   // What --help or --version prints.
@@ -84,6 +86,9 @@ std::string UsageLine(std::string_view commandName);
 // so that a test can hold the manual page to them.
 std::vector<std::string> DeclaredNames();
 
+// The long options the command named takes, in the order its help lists them.
+std::vector<std::string> CommandOptionNames(std::string_view command);
+
 // One parser for many command lines, each parsed exactly as ParseOptions
 // parses it. Making the parser costs many times what a parse does, which
 // counts for a fuzzer that parses millions.
@@ -99,6 +104,7 @@ class OptionsParser {
  private:
   class CommandLine;
   friend std::vector<std::string> DeclaredNames();
+  friend std::vector<std::string> CommandOptionNames(std::string_view command);
 
   std::unique_ptr<CommandLine> commandLine_;
 };

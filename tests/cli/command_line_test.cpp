@@ -4,6 +4,7 @@
 // statistics commands, --strict and the column options.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -600,7 +601,46 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
   const std::string doubtfulEnd =
       " the table's answer from where it holds fewer than three correct significant digits "
       "or from beyond its last row: without --table the answers are the true values.\n";
+  // A file of texts in the folder the tool runs in, for --input.
+  { std::ofstream("zs.txt", std::ios::binary) << "1.96\n6\nx\n"; }
   ExpectCases({
+      // --input reads files' lines in order, - standard input; messages name
+      // the file.
+      {{"sf", "--input", "zs.txt"},
+       "",
+       "0.0249978951482204\n9.86587645037698E-10\nNA\n",
+       NotANumber("1 line was", "NA"),
+       0},
+      {{"sf", "--table", "--input", "zs.txt", "--input", "-"},
+       "5\n",
+       "0.0249983539156735\n3.28032127199784E-5\nNA\n3.28032127199784E-5\n",
+       "normcalc-cli: 1 line was not a number (or not a probability) and got \"NA\"; 2 lines (2 of "
+       "zs.txt, 1 of standard input) have" +
+           doubtfulEnd,
+       0},
+      {{"sf", "--strict", "--input", "zs.txt"},
+       "",
+       "0.0249978951482204\n9.86587645037698E-10\n\n",
+       "normcalc-cli: line 3 of zs.txt: \"x\": not a number (--strict)\n",
+       1},
+      {{"sf", "--input", "no-such-file.txt"},
+       "",
+       "",
+       "normcalc-cli: cannot read --input \"no-such-file.txt\": No such file or directory\n",
+       1},
+      {{"sf", "zs.txt"},
+       "",
+       "NA\n",
+       "normcalc-cli: 1 argument was not a number (or not a probability) and got \"NA\": nothing "
+       "could be read; zs.txt is a file: use --input zs.txt or < zs.txt.\n",
+       1},
+      {{"sf", "--input", "zs.txt", "1"},
+       "",
+       "",
+       UsageError("--input and TEXT arguments cannot be given together: the lines come from the "
+                  "files, or the texts are the arguments",
+                  "sf"),
+       2},
       // pnorm(4, 5, 6, lower.tail = FALSE): 3.167124183311992e-05,
       // 2.866515718791939e-07, 9.865876450376981e-10.
       {{"sf", "4", "5", "6"},
