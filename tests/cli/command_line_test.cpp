@@ -4,6 +4,7 @@
 // statistics commands, --strict and the column options.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -735,6 +736,7 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
        UsageError("critical has no option \"--table\"", "critical"),
        2},
   });
+  std::remove("zs.txt");
 }
 
 // Arguments hold no line of titles: --header writes one, and every argument
