@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "normcalc/core.h"
 #include "normcalc/form.h"
 #include "normcalc/numtext_stages.h"
+#include "option_checks.h"
 #include "output_buffer.h"
 
 namespace normcalc::cli {
@@ -469,6 +471,25 @@ struct InputFile {
   int fd;
 };
 
+// A --mean or --sd value with the decimal mark in use as its point, or unset
+// when it was not given.
+double Parameter(const Options& options, const std::optional<std::string>& text, const char* name,
+                 bool positive, double unset) {
+  if (!text) return unset;
+  std::string readable = *text;
+  std::replace(readable.begin(), readable.end(), LocaleDecimalMark(), '.');
+  const std::optional<double> number = FiniteNumber(readable);
+  if (number && (!positive || *number > 0)) return *number;
+  throw UsageError(std::string(name) + ": " +
+                       (positive ? "takes a number above 0 such as 15 or 0.5, not "
+                                 : "takes a finite number such as 100 or -2.5, not ") +
+                       QuoteForMessage(*text),
+                   std::string(options.command->name));
+}
+
+int ConvertAll(const Options& options, Streams streams, LineReader& reader,
+               std::size_t readerBufferSize);
+
 }  // namespace
 
 int RunConversions(const Options& options, Streams streams, LineReader& reader,
@@ -484,6 +505,17 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                          ": the appended answer would split into two fields",
                      std::string(options.command->name));
   }
+  // --mean and --sd, read with the decimal mark now that it is known.
+  Options resolved = options;
+  resolved.mean = Parameter(options, options.meanText, "--mean", false, 0);
+  resolved.sd = Parameter(options, options.sdText, "--sd", true, 1);
+  return ConvertAll(resolved, streams, reader, readerBufferSize);
+}
+
+namespace {
+
+int ConvertAll(const Options& options, Streams streams, LineReader& reader,
+               std::size_t readerBufferSize) {
   if (!options.inputs.empty()) {
     LineLoop loop(options, streams, kLines);
     for (const std::string& input : options.inputs) {
@@ -517,5 +549,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   return loop.Finish();
 }
+
+}  // namespace
 
 }  // namespace normcalc::cli

@@ -311,21 +311,18 @@ class OptionsParser::CommandLine {
     const bool readsTexts = declaration.TakesTexts();
     if (readsTexts && declaration.reading.input != Input::kLevel) {
       sub.add_option_function<std::string>(
-             "--mean",
-             [this](const std::string& value) { parsed_.options.mean = *FiniteNumber(value); },
-             "the mean M of the normal distribution that X is drawn from (default: 0); X is "
-             "then the standard score (X - M) / S, rounded to a double, and ppf and isf give "
-             "M + S z ('cdf --mean 100 --sd 15 130' is 'cdf 2')")
+             "--mean", [this](const std::string& value) { parsed_.options.meanText = value; },
+             "the mean M of the normal distribution that X is drawn from (default: 0), with the "
+             "decimal mark the values have; X is then the standard score (X - M) / S, rounded "
+             "to a double, and ppf and isf give M + S z ('cdf --mean 100 --sd 15 130' is 'cdf "
+             "2')")
           ->type_name("M")
-          ->check(FiniteNumberCheck(false))
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
       sub.add_option_function<std::string>(
-             "--sd",
-             [this](const std::string& value) { parsed_.options.sd = *FiniteNumber(value); },
+             "--sd", [this](const std::string& value) { parsed_.options.sdText = value; },
              "its standard deviation S, above 0 (default: 1); pdf is then the standard density "
              "at the score divided by S")
           ->type_name("S")
-          ->check(FiniteNumberCheck(true))
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
       sub.add_option("--mean-field", parsed_.options.meanField,
                      "with --field, each line's mean M from its Nth field; a line whose M is "

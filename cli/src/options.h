@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct Options {
   // --mean M --sd S: the statistics commands' X is M + S z for the standard z.
   double mean = 0;
   double sd = 1;
+  // Their texts as given, read when the decimal mark is known (it may be the
+  // locale's); nothing when not given.
+  std::optional<std::string> meanText;
+  std::optional<std::string> sdText;
   // --mean-field N, --sd-field N (from 1; 0 for none): each line's mean and sd.
   std::size_t meanField = 0;
   std::size_t sdField = 0;

@@ -724,6 +724,12 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
        "1.64485362695147\n1.64485362695147\n",
        "",
        0},
+      // --mean and --sd have the values' decimal mark: pnorm(2).
+      {{"cdf", "--decimal-mark", ",", "--mean", "100,5", "--sd", "15", "130,5"},
+       "",
+       "0,977249868051821\n",
+       "",
+       0},
       {{"cdf", "--mean-field", "2", "1"},
        "",
        "",
