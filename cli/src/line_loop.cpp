@@ -1,8 +1,16 @@
 #include "line_loop.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "converter.h"
@@ -12,6 +20,7 @@
 #include "normcalc/form.h"
 #include "normcalc/messages.h"
 #include "normcalc/numtext_stages.h"
+#include "option_checks.h"
 #include "output_buffer.h"
 
 namespace normcalc::cli {
@@ -96,6 +105,16 @@ std::string_view WithoutLeadingWhitespace(std::string_view text) {
   return text;
 }
 
+// A file's name as a message shows it: as it is, or quoted and escaped when
+// it holds anything a terminal could take amiss.
+std::string FileNameForMessage(std::string_view name) {
+  std::string quoted = QuoteForMessage(name);
+  if (quoted.size() == name.size() + 2 && name.find(' ') == std::string_view::npos) {
+    return std::string(name);
+  }
+  return quoted;
+}
+
 // What a run counts its texts in, for its messages.
 struct Unit {
   const char* one;
@@ -111,16 +130,16 @@ constexpr std::size_t kDoubtfulPositionsNamed = 5;
 
 class LineLoop {
  public:
-  LineLoop(const Options& options, Streams streams, Unit unit)
+  LineLoop(const Options& options, Streams streams, const Unit& unit)
       : options_(options),
         streams_(streams),
-        converter_(
-            *options.command, options.strict,
-            {options.table, options.notANumber, options.mean, options.sd, LocaleDecimalMark()},
-            options.digits),
+        converter_(*options.command, options.strict,
+                   {options.table, options.notANumber, options.mean, options.sd,
+                    LocaleDecimalMark(), options.log, options.oneSided},
+                   options.digits),
         out_(streams.out),
         unit_(unit),
-        pairs_(options.command->convertPair != nullptr),
+        pairs_(options.command->Pairs()),
         columns_(options.field > 0 || options.append || options.header || pairs_),
         csv_(options.append || options.header),
         titles_(options.command->columnTitles.empty() ? options.command->name
@@ -132,8 +151,17 @@ class LineLoop {
   void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
     const std::uint64_t before = converter_.DoubtfulCount();
+    const std::uint64_t notNumbers = converter_.NotANumberCount();
     ConvertLine(text, lineEnd);
     NoteDoubtful(before);
+    // "sf zs.txt" meant the file's lines: the closing message says how.
+    if (&unit_ == &kArguments && fileHint_.empty() && converter_.NotANumberCount() > notNumbers) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(std::filesystem::path(std::string(text)), error)) {
+        const std::string name = FileNameForMessage(text);
+        fileHint_ = name + " is a file: use --input " + name + " or < " + name;
+      }
+    }
   }
 
   // Arguments hold no line of titles: --header writes the answers' title
@@ -165,13 +193,34 @@ class LineLoop {
     NoteDoubtful(before);
   }
 
+  // The lines of a file named by --input from here on: their numbers count
+  // from 1 again and name it ("" for standard input alone). With --header the
+  // first line of each file is its titles; only the first file's are written.
+  void StartFile(std::string_view name) {
+    skipTitles_ = options_.header && filesStarted_ > 0;
+    ++filesStarted_;
+    fileName_ = name;
+    lineNumber_ = 0;
+  }
+
   void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
+    ConvertLines(reader, bufferSize, streams_.in);
+  }
+
+  void ConvertLines(LineReader& reader, std::size_t bufferSize, int fd) {
     const LinePrefix prefix = options_.field > 0 || options_.append || pairs_
                                   ? LinePrefix{kMaxHeldLine + 1, false}
                                   : converter_.NeededPrefix();
     reader.Reset(
-        streams_.in, prefix, [this] { out_.Flush(); }, bufferSize);
-    while (const auto line = reader.Next()) Convert(*line, reader.LineEnd());
+        fd, prefix, [this] { out_.Flush(); }, bufferSize);
+    while (const auto line = reader.Next()) {
+      if (skipTitles_) {
+        skipTitles_ = false;
+        ++lineNumber_;
+        continue;
+      }
+      Convert(*line, reader.LineEnd());
+    }
   }
 
   // The statistics commands end with one message that counts the texts that
@@ -192,6 +241,7 @@ class LineLoop {
     const bool nothingRead = converter_.NotANumberCount() > 0 &&
                              converter_.NotANumberCount() == converter_.AnsweredCount();
     if (nothingRead) summary += ": nothing could be read";
+    if (!fileHint_.empty()) summary += "; " + fileHint_;
     if (const std::uint64_t n = converter_.DoubtfulCount(); n > 0) {
       if (!summary.empty()) summary += "; ";
       std::string positions;
@@ -248,6 +298,19 @@ class LineLoop {
     if (options_.field == 0) return ConvertInto(line, ending);
     const auto field = Field(line, options_.field, heldField_);
     if (!field) return MissingField(line, options_.field, ending);
+    if (options_.meanField > 0 || options_.sdField > 0) {
+      std::optional<std::string_view> mean;
+      std::optional<std::string_view> sd;
+      if (options_.meanField > 0) {
+        mean = Field(line, options_.meanField, heldMean_);
+        if (!mean) return MissingField(line, options_.meanField, ending);
+      }
+      if (options_.sdField > 0) {
+        sd = Field(line, options_.sdField, heldSd_);
+        if (!sd) return MissingField(line, options_.sdField, ending);
+      }
+      if (!converter_.TakeLineParameters(mean, sd)) return ParametersNotANumber(line, ending);
+    }
     if (!pairs_) return ConvertInto(*field, ending);
     const auto second = Field(line, options_.field + 1, heldSecondField_);
     if (!second) return MissingField(line, options_.field + 1, ending);
@@ -260,6 +323,19 @@ class LineLoop {
                                         std::string& held) const {
     if (options_.command->statistics) return CsvFieldOf(line, field, options_.delimiter, held);
     return FieldOf(line, field, options_.delimiter);
+  }
+
+  void ParametersNotANumber(std::string_view line, std::string_view ending) {
+    std::string_view result;
+    std::optional<std::string> failure;
+    try {
+      result = converter_.ParametersNotANumber();
+    } catch (const Exception& error) {
+      failure = error.Message();
+    }
+    if (!failure) AppendAnswer(result);
+    out_.Append(ending);
+    if (failure) Report(line, *failure);
   }
 
   void MissingField(std::string_view line, std::size_t field, std::string_view ending) {
@@ -344,7 +420,7 @@ class LineLoop {
     std::string_view result;
     std::optional<std::string> failure;
     try {
-      result = options_.command->convertPair(converter_, a, b);
+      result = converter_.ConvertPair(a, b);
     } catch (const Exception& error) {
       failure = error.Message();
     }
@@ -388,6 +464,7 @@ class LineLoop {
   // of arguments "3 and 4".
   std::string Position() const {
     if (unit_.pairs) return std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
+    if (!fileName_.empty()) return std::to_string(lineNumber_) + " of " + fileName_;
     return std::to_string(lineNumber_);
   }
 
@@ -396,6 +473,7 @@ class LineLoop {
     if (unit_.pairs) {
       return "arguments " + std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
     }
+    if (!fileName_.empty()) return "line " + std::to_string(lineNumber_) + " of " + fileName_;
     return std::string(unit_.one) + " " + std::to_string(lineNumber_);
   }
 
@@ -403,18 +481,66 @@ class LineLoop {
   Streams streams_;
   Converter converter_;
   OutputBuffer out_;
-  Unit unit_;
+  const Unit& unit_;
   bool pairs_;
   bool columns_;
   bool csv_;                 // --append or --header: fields quoted as CSV quotes them
   std::string_view titles_;  // the answer's columns' titles, apart by tabs
   bool headerPending_;       // --header, until the line of titles is written
   std::uint64_t lineNumber_ = 0;
+  std::string fileName_;  // the --input file the lines come from, as a message names it
+  int filesStarted_ = 0;
+  bool skipTitles_ = false;  // the next line is a later file's titles
+  std::string fileHint_;     // a TEXT that names a file: how to read its lines
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
   std::string heldSecondField_;
+  std::string heldMean_;
+  std::string heldSd_;
   std::vector<std::string> doubtfulPositions_;  // the first few, for the closing message
 };
+
+// A file named by --input, open for reading while it lives.
+struct InputFile {
+  explicit InputFile(const std::string& path) : fd(Open(path)) {}
+  ~InputFile() { close(fd); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  static int Open(const std::string& path) {
+#ifdef O_BINARY
+    const int flags = O_RDONLY | O_BINARY;  // no line-end translation on Windows
+#else
+    const int flags = O_RDONLY;
+#endif
+    const int fd = open(path.c_str(), flags);
+    if (fd < 0) {
+      throw Exception("cannot read --input " + QuoteForMessage(path) + ": " + std::strerror(errno));
+    }
+    return fd;
+  }
+
+  int fd;
+};
+
+// A --mean or --sd value with the decimal mark in use as its point, or unset
+// when it was not given.
+double Parameter(const Options& options, const std::optional<std::string>& text, const char* name,
+                 bool positive, double unset) {
+  if (!text) return unset;
+  std::string readable = *text;
+  std::replace(readable.begin(), readable.end(), LocaleDecimalMark(), '.');
+  const std::optional<double> number = FiniteNumber(readable);
+  if (number && (!positive || *number > 0)) return *number;
+  throw UsageError(std::string(name) + ": " +
+                       (positive ? "takes a number above 0 such as 15 or 0.5, not "
+                                 : "takes a finite number such as 100 or -2.5, not ") +
+                       QuoteForMessage(*text),
+                   std::string(options.command->name));
+}
+
+int ConvertAll(const Options& options, Streams streams, LineReader& reader,
+               std::size_t readerBufferSize);
 
 }  // namespace
 
@@ -435,7 +561,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   // or for a pair command without --field as a field. A line break inside it
   // would break the output's line; a CR at the end of a line is the end of a
   // CR LF line, and stays one.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
+  const bool pairs = options.command->Pairs() && options.field == 0;
   if (options.append) {
     for (std::size_t i = 0; i < options.texts.size(); ++i) {
       std::string_view text = options.texts[i];
@@ -447,6 +573,31 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
                        std::string(options.command->name));
     }
   }
+  // --mean and --sd, read with the decimal mark now that it is known.
+  Options resolved = options;
+  resolved.mean = Parameter(options, options.meanText, "--mean", false, 0);
+  resolved.sd = Parameter(options, options.sdText, "--sd", true, 1);
+  return ConvertAll(resolved, streams, reader, readerBufferSize);
+}
+
+namespace {
+
+int ConvertAll(const Options& options, Streams streams, LineReader& reader,
+               std::size_t readerBufferSize) {
+  if (!options.inputs.empty()) {
+    LineLoop loop(options, streams, kLines);
+    for (const std::string& input : options.inputs) {
+      if (input == "-") {
+        loop.StartFile("standard input");
+        loop.ConvertLines(reader, readerBufferSize, streams.in);
+        continue;
+      }
+      const InputFile file(input);
+      loop.StartFile(FileNameForMessage(input));
+      loop.ConvertLines(reader, readerBufferSize, file.fd);
+    }
+    return loop.Finish();
+  }
   if (options.texts.empty()) {
     LineLoop loop(options, streams, kLines);
     loop.ConvertStandardInput(reader, readerBufferSize);
@@ -454,6 +605,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   // Without --field a pair command's arguments are its numbers, two by two
   // (the parser saw that they pair up); with it each argument is a line.
+  const bool pairs = options.command->Pairs() && options.field == 0;
   LineLoop loop(options, streams, pairs ? kArgumentPairs : kArguments);
   loop.WriteTitlesForArguments();
   if (pairs) {
@@ -465,5 +617,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   return loop.Finish();
 }
+
+}  // namespace
 
 }  // namespace normcalc::cli

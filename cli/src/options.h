@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,16 +37,27 @@ struct Options {
   // --table: the calculator's table answers instead of the true values (the
   // default; --accurate, which asked for them in 1.0.0, is still taken).
   bool table = false;
+  bool log = false;               // --log: natural logs of the probabilities
+  bool oneSided = false;          // critical --one-sided
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
 
   int digits = 0;  // --digits N: significant digits; 0 writes as the calculator does
   // --mean M --sd S: the statistics commands' X is M + S z for the standard z.
   double mean = 0;
   double sd = 1;
+  // Their texts as given, read when the decimal mark is known (it may be the
+  // locale's); nothing when not given.
+  std::optional<std::string> meanText;
+  std::optional<std::string> sdText;
+  // --mean-field N, --sd-field N (from 1; 0 for none): each line's mean and sd.
+  std::size_t meanField = 0;
+  std::size_t sdField = 0;
 
   TableFormat tableFormat = TableFormat::kText;  // table --format
   int tableDigits = 0;  // table --digits N: decimals shown; 0 shows every digit written
 
+  // --input FILE ...: files to read line by line, in order ("-" standard input).
+  std::vector<std::string> inputs;
   // The TEXT or VALUE arguments; none means standard input, line by line.
   std::vector<std::string> texts;
   // What --help or --version prints.
@@ -79,6 +91,9 @@ std::string UsageLine(std::string_view commandName);
 // so that a test can hold the manual page to them.
 std::vector<std::string> DeclaredNames();
 
+// The long options the command named takes, in the order its help lists them.
+std::vector<std::string> CommandOptionNames(std::string_view command);
+
 // One parser for many command lines, each parsed exactly as ParseOptions
 // parses it. Making the parser costs many times what a parse does, which
 // counts for a fuzzer that parses millions.
@@ -98,6 +113,7 @@ class OptionsParser {
  private:
   class CommandLine;
   friend std::vector<std::string> DeclaredNames();
+  friend std::vector<std::string> CommandOptionNames(std::string_view command);
 
   std::unique_ptr<CommandLine> commandLine_;
 };

@@ -7,6 +7,7 @@
 
 #include "exact_area.h"
 #include "normcalc/core.h"
+#include "wrapped.h"
 
 namespace normcalc::cli {
 
@@ -135,22 +136,7 @@ std::string Footnote(const Grid& grid, std::string_view star) {
 // The note in lines of at most kNoteWidth, for a terminal.
 constexpr std::size_t kNoteWidth = 79;
 
-std::string WrappedNote(const std::string& note) {
-  std::string wrapped;
-  std::size_t lineStart = 0;
-  std::size_t at = 0;
-  while (at < note.size()) {
-    const std::size_t end = std::min(note.find(' ', at), note.size());
-    if (end - lineStart > kNoteWidth && at > lineStart) {
-      wrapped.back() = '\n';
-      lineStart = at;
-    }
-    wrapped.append(note, at, end - at);
-    if (end < note.size()) wrapped += ' ';
-    at = end + 1;
-  }
-  return wrapped;
-}
+std::string WrappedNote(const std::string& note) { return Wrapped(note, kNoteWidth); }
 
 // Columns padded to their widest cell, numbers left-aligned so that their
 // marks line up; no blanks at the ends of lines.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "normcalc/core.h"
+#include "normcalc/messages.h"
 #include "normcalc/numtext.h"
 #include "normcalc/readings.h"
 #include "readings.h"
@@ -164,7 +165,7 @@ PYBIND11_MODULE(_normcalc, module) {
     try {
       if (raised) std::rethrow_exception(raised);
     } catch (const Exception& error) {
-      const std::string_view english = EnglishMeaning(error.Message());
+      const std::string_view english = MessageMeaning(error.Message(), TLanguage::English);
       const std::string message =
           english.empty() ? error.Message() : error.Message() + " (" + std::string(english) + ")";
       if (dynamic_cast<const EOverflow*>(&error) != nullptr) {

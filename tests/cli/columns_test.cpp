@@ -106,6 +106,34 @@ TEST(NormalCliColumns, ACsvFileWithCommaDecimalsGainsAColumnAndReadsBack) {
   EXPECT_EQ(x2p.out, "x2p\n0\n0\n0\n0\n0\n0.191461995503053\n");
 }
 
+// Each line its own normal distribution: the mean and sd from fields beside
+// the score. R: pnorm(130, 100, 15) = 0.9772498680518208, pnorm(85, 100, 15)
+// = 0.15865525393145707, pnorm(-1.96) = 0.024997895148220435.
+TEST(NormalCliColumns, EachLineTakesItsMeanAndSdFromItsFields) {
+  const std::string csv = Fixture("per_line_parameters.csv");
+  ASSERT_FALSE(csv.empty());
+  const CliRun run = RunCli({"cdf", "--field", "2", "--mean-field", "3", "--sd-field", "4",
+                             "--delimiter", ",", "--header", "--append"},
+                            csv);
+  EXPECT_EQ(run.out,
+            "name,score,mean,sd,cdf\n"
+            "ann,130,100,15,0.977249868051821\n"
+            "bob,85,100,15,0.158655253931457\n"
+            "cy,7,5,0,NA\n"
+            "dee,12,10,n/a,NA\n"
+            "eve,-1.96,0,1,0.0249978951482204\n"
+            "fay,2,\n");
+  EXPECT_EQ(run.err,
+            "normcalc-cli: line 7: \"fay,2\": has no field 3.\n"
+            "normcalc-cli: 2 lines were not a number (or not a probability) and got \"NA\".\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  // ppf gives each line's M + S z: 100 + 15 qnorm(0.975) = 129.39945976810081.
+  const CliRun ppf =
+      RunCli({"ppf", "--field", "1", "--mean-field", "2", "--sd-field", "3", "--delimiter", ","},
+             "0.975,100,15\n");
+  EXPECT_EQ(ppf.out, "129.399459768101\n");
+}
+
 // A line longer than --field and --append hold ends the run: its answer
 // could not be written beside it.
 TEST(NormalCliColumns, ALineBeyondWhatIsHeldEndsTheRunWithAReason) {

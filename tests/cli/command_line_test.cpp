@@ -4,9 +4,12 @@
 // statistics commands, --strict and the column options.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "run_cli.h"
 
 namespace normcalc::cli_test {
@@ -23,14 +26,13 @@ struct CommandLineCase {
 const std::string kOverflow = "浮動小数点数のオーバーフロー. (floating-point overflow)";
 const std::string kInvalidOp = "不正な浮動小数点数演算命令. (invalid floating-point operation)";
 
-// A command's usage line, or the tool's for an empty name.
+// A command's usage line, or the tool's for an empty name, with the operands
+// its declaration reads.
 std::string UsageLine(const std::string& command) {
   if (command.empty()) return "Usage: normcalc-cli COMMAND [OPTIONS] [TEXT ...]";
-  const std::string operands = command == "table"     ? ""
-                               : command == "write"   ? " [VALUE ...]"
-                               : command == "between" ? " [A B ...]"
-                                                      : " [TEXT ...]";
-  return "Usage: normcalc-cli " + command + " [OPTIONS]" + operands;
+  const std::string_view operands = cli::OperandsText(cli::Command(command).reads);
+  return "Usage: normcalc-cli " + command + " [OPTIONS]" +
+         (operands.empty() ? "" : " " + std::string(operands));
 }
 
 std::string UsageError(const std::string& reason, const std::string& command) {
@@ -561,9 +563,10 @@ TEST(NormalCliCommandLine, DigitsRoundsAsPrintfAndKeepsTheToolsLayout) {
 
 // Usage errors name the option and what it lacks, and show the usage line.
 TEST(NormalCliCommandLine, UsageErrorsSayWhatWasWrongInPlainWords) {
-  const std::string commands =
-      "; the commands are x2p, p2x, cdf, sf, two-sided, ppf, isf, pdf, between, read, write, "
-      "table";
+  std::string commands;
+  for (const cli::CommandDeclaration& command : cli::Commands()) {
+    commands += (commands.empty() ? "; the commands are " : ", ") + std::string(command.name);
+  }
   ExpectCases({
       {{}, "", "", UsageError("no command given" + commands, ""), 2},
       {{"x2q"}, "", "", UsageError("unknown command \"x2q\"" + commands, ""), 2},
@@ -599,7 +602,46 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
   const std::string doubtfulEnd =
       " the table's answer from where it holds fewer than three correct significant digits "
       "or from beyond its last row: without --table the answers are the true values.\n";
+  // A file of texts in the folder the tool runs in, for --input.
+  { std::ofstream("zs.txt", std::ios::binary) << "1.96\n6\nx\n"; }
   ExpectCases({
+      // --input reads files' lines in order, - standard input; messages name
+      // the file.
+      {{"sf", "--input", "zs.txt"},
+       "",
+       "0.0249978951482204\n9.86587645037698E-10\nNA\n",
+       NotANumber("1 line was", "NA"),
+       0},
+      {{"sf", "--table", "--input", "zs.txt", "--input", "-"},
+       "5\n",
+       "0.0249983539156735\n3.28032127199784E-5\nNA\n3.28032127199784E-5\n",
+       "normcalc-cli: 1 line was not a number (or not a probability) and got \"NA\"; 2 lines (2 of "
+       "zs.txt, 1 of standard input) have" +
+           doubtfulEnd,
+       0},
+      {{"sf", "--strict", "--input", "zs.txt"},
+       "",
+       "0.0249978951482204\n9.86587645037698E-10\n\n",
+       "normcalc-cli: line 3 of zs.txt: \"x\": not a number (--strict)\n",
+       1},
+      {{"sf", "--input", "no-such-file.txt"},
+       "",
+       "",
+       "normcalc-cli: cannot read --input \"no-such-file.txt\": No such file or directory\n",
+       1},
+      {{"sf", "zs.txt"},
+       "",
+       "NA\n",
+       "normcalc-cli: 1 argument was not a number (or not a probability) and got \"NA\": nothing "
+       "could be read; zs.txt is a file: use --input zs.txt or < zs.txt.\n",
+       1},
+      {{"sf", "--input", "zs.txt", "1"},
+       "",
+       "",
+       UsageError("--input and TEXT arguments cannot be given together: the lines come from the "
+                  "files, or the texts are the arguments",
+                  "sf"),
+       2},
       // pnorm(4, 5, 6, lower.tail = FALSE): 3.167124183311992e-05,
       // 2.866515718791939e-07, 9.865876450376981e-10.
       {{"sf", "4", "5", "6"},
@@ -649,7 +691,58 @@ TEST(NormalCliCommandLine, StatisticsCommandsOfVersion2) {
        1},
       // x2p is the calculator's, as ever.
       {{"x2p", "1.96e"}, "", "0.475001646084327\n", "", 0},
+      // --log: natural logs, true far beyond the double's range. The expected
+      // values are mpmath's at 40 digits (log of erfc(x / sqrt 2) / 2, and
+      // the root of it for the quantiles), rounded to 15.
+      {{"sf", "--log", "40", "1e10"}, "", "-804.608442013754\n-5E19\n", "", 0},
+      {{"cdf", "--log", "-40", "3"}, "", "-804.608442013754\n-0.00135080996474819\n", "", 0},
+      {{"two-sided", "--log", "10"}, "", "-52.5381379699525\n", "", 0},
+      {{"pdf", "--log", "3"}, "", "-5.41893853320467\n", "", 0},
+      {{"between", "--log", "4", "5", "5", "4"}, "", "-10.3691935415217\n-INF\n", "", 0},
+      // A quantile reads ln Q, which must be 0 or below.
+      {{"ppf", "--log", "-804.608442013754", "0.5"},
+       "",
+       "-40\nNA\n",
+       NotANumber("1 argument was", "NA"),
+       0},
+      {{"isf", "--log", "-50"}, "", "9.67482528361236\n", "", 0},
+      {{"sf", "--log", "--table", "1"},
+       "",
+       "",
+       UsageError("--log and --table cannot be given together: the table's answers hold three "
+                  "digits only where a probability is far from 0, and a log is for the tails",
+                  "sf"),
+       2},
+      // critical: the two-sided z for a confidence level, a percentage with %.
+      {{"critical", "0.95", "95%", "99.9%", "0", "1", "1.5", "95"},
+       "",
+       "1.95996398454005\n1.95996398454005\n3.29052673149189\n0\nINF\nNA\nNA\n",
+       NotANumber("2 arguments were", "NA"),
+       0},
+      {{"critical", "--one-sided", "0.95", "95e0%"},
+       "",
+       "1.64485362695147\n1.64485362695147\n",
+       "",
+       0},
+      // --mean and --sd have the values' decimal mark: pnorm(2).
+      {{"cdf", "--decimal-mark", ",", "--mean", "100,5", "--sd", "15", "130,5"},
+       "",
+       "0,977249868051821\n",
+       "",
+       0},
+      {{"cdf", "--mean-field", "2", "1"},
+       "",
+       "",
+       UsageError("--mean-field needs --field: a line's mean and sd are fields beside its value",
+                  "cdf"),
+       2},
+      {{"critical", "--table", "0.95"},
+       "",
+       "",
+       UsageError("critical has no option \"--table\"", "critical"),
+       2},
   });
+  std::remove("zs.txt");
 }
 
 // Arguments hold no line of titles: --header writes one, and every argument

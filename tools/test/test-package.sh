@@ -54,6 +54,12 @@ desktop-file-validate "$stage"/share/applications/*.desktop
 appstreamcli validate --no-net "$stage"/share/metainfo/*.metainfo.xml
 appstreamcli validate-tree --no-net "$stage"
 for page in "$stage"/share/man/man1/*.1.gz; do sh dist/check_manual_page.sh "$page"; done
+# normcalc-cli's completion where each shell looks for it; bash's parses.
+for completion in bash-completion/completions/normcalc-cli zsh/vendor-completions/_normcalc-cli \
+  fish/vendor_completions.d/normcalc-cli.fish; do
+  [ -s "$stage/share/$completion" ] || { echo "the package has no share/$completion" >&2; exit 1; }
+done
+bash -n "$stage/share/bash-completion/completions/normcalc-cli"
 
 say "Clean root"
 if [ ! -f "$tarball" ]; then
