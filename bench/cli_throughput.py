@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Throughput of `normcalc-cli x2p` and `p2x` in lines per second, beside peers in the same run,
-and of the statistics commands with --accurate beside the same commands with the table.
+and of the statistics commands (true values by default) beside the same commands with --table.
 
 Peers, each reading the same file from standard input and writing one line per
 input line:
@@ -9,8 +9,8 @@ input line:
   python  statistics.NormalDist().cdf(x) - 0.5 for each line of the X file, the
           same quantity P = f(0<x<X) from a library that computes it instead of
           looking it up.
-  cdf, sf, ppf and pdf with the table, each the peer of the same command with
-          --accurate (the true values) on the same file: the X file for cdf,
+  cdf, sf, ppf and pdf with --table, each the peer of the same command without
+          it (the true values) on the same file: the X file for cdf,
           sf, two-sided and pdf, the X file negated for cdf again (there its
           answers are the small lower tails, the costly side), and a file of
           probabilities Q in (0, 1) for ppf.
@@ -51,8 +51,9 @@ GOAL_TIMES_PYTHON = 5.0
 GOAL_WITHIN_AWK = 3.0
 # And in absolute terms on the development machine, lines per second of CPU time.
 GOAL_LINES_PER_SECOND = 9e6
-# --accurate streams at no less than this share of the table path's lines per second.
-GOAL_ACCURATE_SHARE = 0.5
+# The true values (the default) stream at no less than this share of --table's lines per
+# second.
+GOAL_ACCURATE_SHARE = 0.8
 # The statistics commands measured both ways: the name printed, the command and the file it reads.
 STATISTICS = (("cdf", "cdf", "x"), ("cdf (X < 0)", "cdf", "negx"), ("sf", "sf", "x"),
               ("two-sided", "two-sided", "x"), ("ppf", "ppf", "q"), ("pdf", "pdf", "x"))
@@ -117,7 +118,7 @@ def main():
         # One checked run first: one output line per input line, and no failure.
         checked = [(["x2p"], input_path), (["p2x"], p_path)]
         for _, command, file in STATISTICS:
-            checked += [([command], paths[file]), ([command, "--accurate"], paths[file])]
+            checked += [([command], paths[file]), ([command, "--table"], paths[file])]
         for command, path in checked:
             with open(path, "rb") as stdin:
                 out = subprocess.run([args.cli, *command], stdin=stdin, capture_output=True,
@@ -134,7 +135,7 @@ def main():
         ]
         for name, command, file in STATISTICS:
             programs += [(f"normcalc-cli {name}", [args.cli, command], paths[file]),
-                         (f"normcalc-cli {name} --accurate", [args.cli, command, "--accurate"],
+                         (f"normcalc-cli {name} --table", [args.cli, command, "--table"],
                           paths[file])]
         seconds = best_seconds(programs, args.runs)
 
@@ -158,11 +159,11 @@ def main():
                          f"(goal at least {GOAL_LINES_PER_SECOND / 1e6:g} M)")
             print(line)
     for name, _, _ in STATISTICS:
-        table = seconds[f"normcalc-cli {name}"]
-        accurate = seconds[f"normcalc-cli {name} --accurate"]
+        accurate = seconds[f"normcalc-cli {name}"]
+        table = seconds[f"normcalc-cli {name} --table"]
         for column, label in ((0, "wall"), (1, "CPU")):
-            print(f"{name} --accurate by {label} time: {table[column] / accurate[column]:5.2f}x "
-                  f"the table path's lines per second (goal at least {GOAL_ACCURATE_SHARE:g}x)")
+            print(f"{name} (true values) by {label} time: {table[column] / accurate[column]:5.2f}x "
+                  f"--table's lines per second (goal at least {GOAL_ACCURATE_SHARE:g}x)")
 
 
 if __name__ == "__main__":

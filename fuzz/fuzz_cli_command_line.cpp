@@ -54,7 +54,7 @@ std::size_t LineCount(std::string_view input) {
 }
 
 bool Converts(const normcalc::cli::Options& options) {
-  return options.action == normcalc::cli::Action::kRun && options.command->convert != nullptr;
+  return options.action == normcalc::cli::Action::kRun && options.command->TakesTexts();
 }
 
 [[noreturn]] void Fail(const std::vector<std::string>& words, int status, const std::string& out,
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A pair command's arguments answer two by two without --field; arguments
   // with --header get a line of titles first.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
+  const bool pairs = options.command->Pairs() && options.field == 0;
   std::size_t expected =
       options.texts.empty()
           ? LineCount(input)

@@ -100,7 +100,9 @@ std::optional<double> CorrectlyRounded(std::string_view text) {
   double number = 0;
   const char* const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, number);
-  if (end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
+  // A NaN ("nan(1)") is no number, as "nan" is not.
+  if (end != last || (error != std::errc() && error != std::errc::result_out_of_range) ||
+      std::isnan(number)) {
     return std::nullopt;
   }
   // from_chars leaves number alone when it is out of range; strtod says
@@ -110,6 +112,26 @@ std::optional<double> CorrectlyRounded(std::string_view text) {
   return number;
 }
 
+// The probability that a percentage stands for: the decimal number in text
+// divided by 100, rounded once ("99.9" is the double nearest 0.999, not
+// 99.9 / 100 rounded twice). Nothing for a text that is not one number.
+std::optional<double> Percentage(std::string_view text) {
+  std::string shifted(text);
+  const std::size_t exponent = shifted.find_first_of("eE");
+  long power = -2;
+  if (exponent != std::string::npos) {
+    const std::string_view digits = std::string_view(shifted).substr(exponent + 1);
+    long written = 0;
+    const char* const last = digits.data() + digits.size();
+    const bool plus = digits.starts_with('+');
+    const auto [end, error] = std::from_chars(digits.data() + (plus ? 1 : 0), last, written);
+    if (error != std::errc() || end != last) return std::nullopt;
+    power += written;
+    shifted.resize(exponent);
+  }
+  return CorrectlyRounded(shifted + "e" + std::to_string(power));
+}
+
 }  // namespace
 
 Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsSettings statistics,
@@ -117,7 +139,9 @@ Converter::Converter(const CommandDeclaration& command, bool strict, StatisticsS
     : command_(command),
       strict_(strict && command.readsNumberText),
       statistics_(std::move(statistics)),
-      standard_(statistics_.mean == 0 && statistics_.sd == 1),
+      mean_(statistics_.mean),
+      sd_(statistics_.sd),
+      standard_(mean_ == 0 && sd_ == 1),
       digits_(digits) {}
 
 // ReadNumber skips leading whitespace and then examines no more than
@@ -176,7 +200,10 @@ std::optional<double> Converter::StatisticsInput(std::string_view readable) cons
     return std::nullopt;
   }
   if (readable.size() > kReaderLengthLimit) return std::nullopt;
-  if (statistics_.accurate) return CorrectlyRounded(readable);
+  // Wholly one decimal number first, whichever way it is then read: the
+  // calculator's reader would take "1.96e" for 1.96.
+  const std::optional<double> rounded = CorrectlyRounded(readable);
+  if (!statistics_.table || !rounded) return rounded;
   if (LeadingNumberLength(readable) != readable.size()) return std::nullopt;
   return ReadNumber(readable);
 }
@@ -196,18 +223,19 @@ void Converter::TableDoesNotHold() {
   if (strict_) {
     throw Exception(
         "the table's answer holds fewer than three correct significant digits here "
-        "(--strict); --accurate gives the true value");
+        "(--strict); without --table the answer is the true value");
   }
   ++doubtfulCount_;
 }
 
 // An infinite X, or a probability of 0 or 1, has its exact limit from either
 // path: the table's clamped answer there would pass a table limit off as one.
-double Converter::Reading(const Statistic& statistic, double input) {
-  const bool limit = statistic.probability ? input == 0 || input == 1 : std::isinf(input);
-  if (statistics_.accurate || limit) return statistic.accurate(input);
-  const double answer = statistic.table(input);
-  if (!statistic.tableHolds(input)) TableDoesNotHold();
+double Converter::Answer(const Reading& reading, double input) {
+  const bool limit = reading.input == Input::kX ? std::isinf(input) : input == 0 || input == 1;
+  if (statistics_.oneSided && reading.oneSidedTruth != nullptr) return reading.oneSidedTruth(input);
+  if (!statistics_.table || limit || reading.table == nullptr) return reading.truth(input);
+  const double answer = reading.table(input);
+  if (!reading.tableHolds(input)) TableDoesNotHold();
   return answer;
 }
 
@@ -215,37 +243,80 @@ double Converter::Reading(const Statistic& statistic, double input) {
 // once; the readings then take a standard score as they take any X.
 double Converter::Standardized(double x) const {
   if (standard_) return x;
-  return ((Extended::FromDouble(x) - Extended::FromDouble(statistics_.mean)) /
-          Extended::FromDouble(statistics_.sd))
+  return ((Extended::FromDouble(x) - Extended::FromDouble(mean_)) / Extended::FromDouble(sd_))
       .ToDouble();
 }
 
 double Converter::Unstandardized(double z) const {
   if (standard_) return z;
-  return (Extended::FromDouble(statistics_.sd) * Extended::FromDouble(z) +
-          Extended::FromDouble(statistics_.mean))
+  return (Extended::FromDouble(sd_) * Extended::FromDouble(z) + Extended::FromDouble(mean_))
       .ToDouble();
 }
 
-std::string_view Converter::Statistics(std::string_view text, const Statistic& statistic) {
-  const std::string_view readable = Readable(text, heldA_);
-  const std::optional<double> input = StatisticsInput(readable);
-  if (!input || (statistic.probability && !(*input >= 0 && *input <= 1))) {
-    return NotANumber(readable, input.has_value());
+std::string_view Converter::Statistics(std::string_view text) {
+  ++answeredCount_;
+  const Reading& reading = command_.reading;
+  std::string_view readable = Readable(text, heldA_);
+  // A level written as a percentage, "95%", is the probability 0.95.
+  const bool percent = reading.input == Input::kLevel && readable.ends_with('%');
+  std::optional<double> input =
+      StatisticsInput(percent ? readable.substr(0, readable.size() - 1) : readable);
+  if (input && percent) input = Percentage(readable.substr(0, readable.size() - 1));
+  if (!input) return NotANumber(readable, false);
+  // With --log a quantile reads the natural log of Q, 0 or below.
+  if (reading.input != Input::kX && statistics_.log) {
+    if (!(*input <= 0)) return NotANumber(readable, true);
+    return Written(Unstandardized(reading.logTruth(*input)));
   }
-  if (statistic.probability) return Written(Unstandardized(Reading(statistic, *input)));
-  const double answer = Reading(statistic, Standardized(*input));
-  if (!statistic.density || standard_) return Written(answer);
+  if (reading.input != Input::kX && !(*input >= 0 && *input <= 1)) {
+    return NotANumber(readable, true);
+  }
+  if (reading.input == Input::kProbability) return Written(Unstandardized(Answer(reading, *input)));
+  if (reading.input == Input::kLevel) return Written(Answer(reading, *input));
+  const double z = Standardized(*input);
+  if (statistics_.log) {
+    const double answer = reading.logTruth(z);
+    if (!reading.density || standard_) return Written(answer);
+    // The density over S: its log less ln S.
+    return Written(answer - std::log(sd_));
+  }
+  const double answer = Answer(reading, z);
+  if (!reading.density || standard_) return Written(answer);
   // The density at X is the standard one at its score, spread over S.
-  return Written((Extended::FromDouble(answer) / Extended::FromDouble(statistics_.sd)).ToDouble());
+  return Written((Extended::FromDouble(answer) / Extended::FromDouble(sd_)).ToDouble());
+}
+
+bool Converter::TakeLineParameters(std::optional<std::string_view> mean,
+                                   std::optional<std::string_view> sd) {
+  mean_ = statistics_.mean;
+  sd_ = statistics_.sd;
+  if (mean) {
+    const std::optional<double> value = StatisticsInput(Readable(*mean, heldA_));
+    if (!value || !std::isfinite(*value)) return false;
+    mean_ = *value;
+  }
+  if (sd) {
+    const std::optional<double> value = StatisticsInput(Readable(*sd, heldA_));
+    if (!value || !std::isfinite(*value) || !(*value > 0)) return false;
+    sd_ = *value;
+  }
+  standard_ = mean_ == 0 && sd_ == 1;
+  return true;
+}
+
+std::string_view Converter::ParametersNotANumber() {
+  ++answeredCount_;
+  if (strict_) throw Exception("its mean or sd is not a number, or the sd not above 0 (--strict)");
+  ++notANumberCount_;
+  return statistics_.notANumber;
 }
 
 // An interval with an infinite end is one tail, which the table's cdf or sf
 // answers as it answers the tail alone, not from its clamped value at
 // infinity. An empty interval (B <= A) has probability 0 exactly.
 std::string_view Converter::Between(std::string_view a, std::string_view b) {
-  static constexpr Statistic kCdf{Cdf, accurate::Cdf, CdfHoldsThreeDigits, false};
-  static constexpr Statistic kSf{Sf, accurate::Sf, SfHoldsThreeDigits, false};
+  ++answeredCount_;
+  const PairReading& reading = command_.pairReading;
   const std::string_view readableA = Readable(a, heldA_);
   const std::string_view readableB = Readable(b, heldB_);
   const std::optional<double> inputA = StatisticsInput(readableA);
@@ -254,14 +325,15 @@ std::string_view Converter::Between(std::string_view a, std::string_view b) {
   if (!inputB) return NotANumber(readableB, false);
   const double low = Standardized(*inputA);
   const double high = Standardized(*inputB);
+  if (statistics_.log) return Written(reading.logTruth(low, high));
   if (!(low < high)) return Written(0);
-  if (statistics_.accurate || (std::isinf(low) && std::isinf(high))) {
-    return Written(accurate::Between(low, high));
+  if (!statistics_.table || (std::isinf(low) && std::isinf(high))) {
+    return Written(reading.truth(low, high));
   }
-  if (std::isinf(low)) return Written(Reading(kCdf, high));
-  if (std::isinf(high)) return Written(Reading(kSf, low));
-  const double answer = normcalc::Between(low, high);
-  if (!BetweenHoldsThreeDigits(low, high)) TableDoesNotHold();
+  if (std::isinf(low)) return Written(Answer(Command("cdf").reading, high));
+  if (std::isinf(high)) return Written(Answer(Command("sf").reading, low));
+  const double answer = reading.table(low, high);
+  if (!reading.tableHolds(low, high)) TableDoesNotHold();
   return Written(answer);
 }
 

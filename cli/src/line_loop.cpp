@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "converter.h"
 #include "line_reader.h"
@@ -102,18 +103,21 @@ constexpr Unit kLines{"line", "lines"};
 constexpr Unit kArguments{"argument", "arguments"};
 constexpr Unit kArgumentPairs{"pair of arguments", "pairs of arguments", true};
 
+// How many doubtful lines the closing message names.
+constexpr std::size_t kDoubtfulPositionsNamed = 5;
+
 class LineLoop {
  public:
   LineLoop(const Options& options, Streams streams, Unit unit)
       : options_(options),
         streams_(streams),
-        converter_(
-            *options.command, options.strict,
-            {options.accurate, options.notANumber, options.mean, options.sd, LocaleDecimalMark()},
-            options.digits),
+        converter_(*options.command, options.strict,
+                   {options.table, options.notANumber, options.mean, options.sd,
+                    LocaleDecimalMark(), options.log, options.oneSided},
+                   options.digits),
         out_(streams.out),
         unit_(unit),
-        pairs_(options.command->convertPair != nullptr),
+        pairs_(options.command->Pairs()),
         columns_(options.field > 0 || options.append || options.header || pairs_),
         headerPending_(options.header) {}
 
@@ -121,13 +125,9 @@ class LineLoop {
   // a last line without an end).
   void Convert(std::string_view text, std::string_view lineEnd = {}) {
     ++lineNumber_;
-    // A file saved with a byte-order mark: the mark is no part of its first
-    // number, nor of its header.
-    if (lineNumber_ == 1 && options_.command->statistics && text.starts_with(kByteOrderMark)) {
-      text.remove_prefix(kByteOrderMark.size());
-    }
-    if (columns_) return ConvertColumns(text, lineEnd);
-    ConvertInto(text, "\n");
+    const std::uint64_t before = converter_.DoubtfulCount();
+    ConvertLine(text, lineEnd);
+    NoteDoubtful(before);
   }
 
   // Arguments hold no line of titles: --header writes the answers' title
@@ -148,6 +148,7 @@ class LineLoop {
   // is A, the delimiter and B.
   void ConvertPair(std::string_view a, std::string_view b) {
     lineNumber_ += 2;
+    const std::uint64_t before = converter_.DoubtfulCount();
     if (options_.append) {
       out_.Append(a);
       out_.Append(options_.delimiter);
@@ -155,6 +156,7 @@ class LineLoop {
       out_.Append(options_.delimiter);
     }
     ConvertPairInto(a, b, "\n");
+    NoteDoubtful(before);
   }
 
   void ConvertStandardInput(LineReader& reader, std::size_t bufferSize) {
@@ -168,7 +170,8 @@ class LineLoop {
 
   // The statistics commands end with one message that counts the texts that
   // were not a number and the table's answers that a reader should not trust;
-  // neither changes the exit status, which --strict is for.
+  // neither changes the exit status, which --strict is for, unless no text at
+  // all could be read: a file in another encoding, the wrong column.
   int Finish() {
     out_.Flush();
     std::string summary;
@@ -180,17 +183,36 @@ class LineLoop {
                 " not a number (or not a probability) and got " +
                 QuoteForMessage(options_.notANumber);
     }
+    const bool nothingRead = converter_.NotANumberCount() > 0 &&
+                             converter_.NotANumberCount() == converter_.AnsweredCount();
+    if (nothingRead) summary += ": nothing could be read";
     if (const std::uint64_t n = converter_.DoubtfulCount(); n > 0) {
       if (!summary.empty()) summary += "; ";
-      summary += count(n) + (n == 1 ? " has" : " have") +
+      std::string positions;
+      for (const std::string& position : doubtfulPositions_) {
+        positions += (positions.empty() ? "" : ", ") + position;
+      }
+      if (n > doubtfulPositions_.size()) positions += ", ...";
+      summary += count(n) + " (" + positions + ")" + (n == 1 ? " has" : " have") +
                  " the table's answer from where it holds fewer than three correct significant "
-                 "digits or from beyond its last row: --accurate gives the true values";
+                 "digits or from beyond its last row: without --table the answers are the true "
+                 "values";
     }
     if (!summary.empty()) WriteMessage(streams_.err, "normcalc-cli: " + summary + ".\n");
-    return anyFailed_ ? kExitSomeLineFailed : kExitSuccess;
+    return anyFailed_ || nothingRead ? kExitSomeLineFailed : kExitSuccess;
   }
 
  private:
+  void ConvertLine(std::string_view text, std::string_view lineEnd) {
+    // A file saved with a byte-order mark: the mark is no part of its first
+    // number, nor of its header.
+    if (lineNumber_ == 1 && options_.command->statistics && text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    if (columns_) return ConvertColumns(text, lineEnd);
+    ConvertInto(text, "\n");
+  }
+
   // --field, --append, --header and the lines of a pair command. With
   // --append a line keeps its own end after the appended answer, so that a
   // CR LF file stays one; an argument that ends in CR is taken for a line of
@@ -220,6 +242,19 @@ class LineLoop {
     if (options_.field == 0) return ConvertInto(line, ending);
     const auto field = Field(line, options_.field, heldField_);
     if (!field) return MissingField(line, options_.field, ending);
+    if (options_.meanField > 0 || options_.sdField > 0) {
+      std::optional<std::string_view> mean;
+      std::optional<std::string_view> sd;
+      if (options_.meanField > 0) {
+        mean = Field(line, options_.meanField, heldMean_);
+        if (!mean) return MissingField(line, options_.meanField, ending);
+      }
+      if (options_.sdField > 0) {
+        sd = Field(line, options_.sdField, heldSd_);
+        if (!sd) return MissingField(line, options_.sdField, ending);
+      }
+      if (!converter_.TakeLineParameters(mean, sd)) return ParametersNotANumber(line, ending);
+    }
     if (!pairs_) return ConvertInto(*field, ending);
     const auto second = Field(line, options_.field + 1, heldSecondField_);
     if (!second) return MissingField(line, options_.field + 1, ending);
@@ -232,6 +267,19 @@ class LineLoop {
                                         std::string& held) const {
     if (options_.command->statistics) return CsvFieldOf(line, field, options_.delimiter, held);
     return FieldOf(line, field, options_.delimiter);
+  }
+
+  void ParametersNotANumber(std::string_view line, std::string_view ending) {
+    std::string_view result;
+    std::optional<std::string> failure;
+    try {
+      result = converter_.ParametersNotANumber();
+    } catch (const Exception& error) {
+      failure = error.Message();
+    }
+    if (!failure) AppendAnswer(result);
+    out_.Append(ending);
+    if (failure) Report(line, *failure);
   }
 
   void MissingField(std::string_view line, std::size_t field, std::string_view ending) {
@@ -276,7 +324,7 @@ class LineLoop {
     std::string_view result;
     std::optional<std::string> failure;
     try {
-      result = options_.command->convertPair(converter_, a, b);
+      result = converter_.ConvertPair(a, b);
     } catch (const Exception& error) {
       failure = error.Message();
     }
@@ -303,6 +351,22 @@ class LineLoop {
                                    "\n");
   }
 
+  // Notes where the table's answer was doubtful, for the closing message:
+  // the first few positions, which a reader can look up.
+  void NoteDoubtful(std::uint64_t before) {
+    if (converter_.DoubtfulCount() > before &&
+        doubtfulPositions_.size() < kDoubtfulPositionsNamed) {
+      doubtfulPositions_.push_back(Position());
+    }
+  }
+
+  // The text's position as the closing message lists it: "3", or for a pair
+  // of arguments "3 and 4".
+  std::string Position() const {
+    if (unit_.pairs) return std::to_string(lineNumber_ - 1) + " and " + std::to_string(lineNumber_);
+    return std::to_string(lineNumber_);
+  }
+
   // "line 3", "argument 2", or for a pair of arguments "arguments 3 and 4".
   std::string Location() const {
     if (unit_.pairs) {
@@ -323,6 +387,9 @@ class LineLoop {
   bool anyFailed_ = false;
   std::string heldField_;  // unquoted fields
   std::string heldSecondField_;
+  std::string heldMean_;
+  std::string heldSd_;
+  std::vector<std::string> doubtfulPositions_;  // the first few, for the closing message
 };
 
 }  // namespace
@@ -347,7 +414,7 @@ int RunConversions(const Options& options, Streams streams, LineReader& reader,
   }
   // Without --field a pair command's arguments are its numbers, two by two
   // (the parser saw that they pair up); with it each argument is a line.
-  const bool pairs = options.command->convertPair != nullptr && options.field == 0;
+  const bool pairs = options.command->Pairs() && options.field == 0;
   LineLoop loop(options, streams, pairs ? kArgumentPairs : kArguments);
   loop.WriteTitlesForArguments();
   if (pairs) {

@@ -9,7 +9,7 @@
 #include "message_quote.h"
 #include "option_checks.h"
 #include "significant_digits.h"
-#include "table_limits.h"
+#include "wrapped.h"
 
 namespace normcalc::cli {
 
@@ -57,48 +57,37 @@ const CLI::Validator kDelimiterCheck(
     },
     "");
 
+// The tool's help: what it is, in one line, and where to read more.
+constexpr const char* kSummary =
+    "The normal distribution N(0,1): one answer per TEXT or line of standard input.";
+constexpr const char* kToolFooter =
+    "\nExample: 'normcalc-cli sf 1.96' gives the upper tail 0.0249978951482204.\n"
+    "'normcalc-cli COMMAND --help' for its options; --version; man normcalc-cli.\n";
+// The commands' names, before their summaries.
+constexpr std::size_t kHelpCommandWidth = 13;
+
 constexpr const char* kDescription =
-    "The conversions of the normcalc calculator, one result line per TEXT, or per line of "
-    "standard input when no TEXT is given. Answers come from the calculator's table of 3989 "
-    "rows, digit for digit; values outside the table are clamped as the calculator clamps "
-    "them. cdf, sf and ppf carry the names that R and SciPy users know.";
+    "The normal distribution N(0,1) on the command line, one result line per TEXT, or per line "
+    "of standard input when no TEXT is given. The statistics commands, which carry the names "
+    "that R and SciPy users know, give the true values; with --table they give the "
+    "calculator's table answers. x2p and p2x are the calculator's conversions, digit for "
+    "digit, from its table of 3989 rows.";
 
 constexpr const char* kFooter =
     "Options may come anywhere after the command; '--' ends them, and a word with one\n"
     "dash (-1.96, -INF) is a text. A line that fails prints an empty line and its\n"
     "reason on standard error. Exit status: 0 when every line converted, 1 when any\n"
     "failed, 2 for a usage error. A statistics answer of NA (or the --na text), and\n"
-    "one from where the table holds fewer than three digits, count as converted:\n"
-    "status 0, with a closing message on standard error that counts them; --strict\n"
-    "makes each such line fail instead. 'normcalc-cli COMMAND --help' describes a\n"
+    "one from where the table holds fewer than three digits (--table), count as\n"
+    "converted: status 0, with a closing message on standard error that counts them,\n"
+    "unless nothing could be read; --strict makes each such line fail instead.\n"
+    "'normcalc-cli COMMAND --help' describes a\n"
     "command's options; see also normcalc-cli(1).\n";
 
 // The help's columns: names up to kHelpNameWidth, descriptions wrapped to
 // kHelpWidth, so that it reads on an 80-column terminal.
 constexpr std::size_t kHelpNameWidth = 26;
 constexpr std::size_t kHelpWidth = 79;
-
-std::string Wrapped(std::string text, std::size_t width) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  std::string wrapped;
-  std::size_t lineLength = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    const std::string_view word(text.data() + at, end - at);
-    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
-      wrapped += '\n';
-      lineLength = 0;
-    } else if (lineLength > 0) {
-      wrapped += ' ';
-      ++lineLength;
-    }
-    wrapped += word;
-    lineLength += word.size();
-    at = end + 1;
-  }
-  return wrapped;
-}
 
 // The usage line first, with the operands each command takes, then what the
 // command does.
@@ -111,6 +100,31 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_usage(const CLI::App* app, std::string) const override {
     const std::string name = app->get_parent() == nullptr ? std::string() : app->get_name();
     return UsageLine(name) + "\n\n" + Wrapped(app->get_description(), kHelpWidth) + "\n";
+  }
+
+  // The tool's own help fits one 80 x 24 screen: one line per command, in its
+  // group; each command's --help has the detail.
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    if (app->get_parent() != nullptr) return CLI::Formatter::make_help(app, name, mode);
+    return ToolHelp();
+  }
+
+ private:
+  static std::string ToolHelp() {
+    std::string help = UsageLine({}) + "\n" + kSummary + "\n";
+    const auto group = [&help](const char* title, bool statistics) {
+      help += std::string("\n") + title + "\n";
+      for (const CommandDeclaration& command : Commands()) {
+        if (command.statistics != statistics) continue;
+        std::string line = "  " + std::string(command.name);
+        line.resize(kHelpCommandWidth, ' ');
+        help += line + std::string(command.summary) + "\n";
+      }
+    };
+    group("Statistics (true values; --table gives the calculator's table answers):", true);
+    group("The calculator's conversions (table), as its window gives them:", false);
+    return help + kToolFooter;
   }
 };
 
@@ -258,7 +272,7 @@ class OptionsParser::CommandLine {
   // of its kind, then its own.
   void AddCommand(const CommandDeclaration& declaration) {
     CLI::App& sub =
-        *app_.add_subcommand(std::string(declaration.name), std::string(declaration.description));
+        *app_.add_subcommand(std::string(declaration.name), std::string(declaration.help));
     // Texts and unknown options alike come back in the order they were given;
     // TakeTexts tells them apart. Declaring no positional keeps "-INF" in its
     // place among the texts, where the parser would take it for an option.
@@ -269,11 +283,11 @@ class OptionsParser::CommandLine {
       parsed_.options.command = &declaration;
     });
     if (declaration.writesNumbers) AddDecimalMark(sub, declaration);
-    if (declaration.convert != nullptr) AddLineOptions(sub, declaration);
-    if (declaration.statistics) AddStatisticsOptions(sub, declaration.convert != nullptr);
+    if (declaration.TakesTexts()) AddLineOptions(sub, declaration);
+    if (declaration.statistics) AddStatisticsOptions(sub, declaration);
     // Where the table's answers hold, before the footer the command inherits.
-    if (const std::string limits = TableLimits(declaration.name); !limits.empty()) {
-      sub.footer(limits + "\n" + sub.get_footer());
+    if (declaration.tableLimits != nullptr) {
+      sub.footer(declaration.tableLimits() + "\n" + sub.get_footer());
     }
     if (declaration.addOwnOptions != nullptr) declaration.addOwnOptions(sub, parsed_.options);
   }
@@ -282,11 +296,11 @@ class OptionsParser::CommandLine {
     const std::string written =
         "write numbers with the character C as the decimal mark, or with the mark of the user's "
         "locale; never a digit, sign, E, e, blank, control character or non-ASCII byte";
-    const bool readsTexts = declaration.statistics && declaration.convert != nullptr;
+    const bool readsTexts = declaration.statistics && declaration.TakesTexts();
     sub.add_option("--decimal-mark", parsed_.markText,
                    readsTexts ? written +
                                     "; texts may have it as their point too ('cdf "
-                                    "--decimal-mark , 1,96' gives 0,975001646084326)"
+                                    "--decimal-mark , 1,96' gives 0,97500210485178)"
                               : written)
         ->type_name("C|locale")
         ->check(kDecimalMarkCheck)
@@ -294,8 +308,9 @@ class OptionsParser::CommandLine {
   }
 
   // The options of a statistics command.
-  void AddStatisticsOptions(CLI::App& sub, bool readsTexts) {
-    if (readsTexts) {
+  void AddStatisticsOptions(CLI::App& sub, const CommandDeclaration& declaration) {
+    const bool readsTexts = declaration.TakesTexts();
+    if (readsTexts && declaration.reading.input != Input::kLevel) {
       sub.add_option_function<std::string>(
              "--mean",
              [this](const std::string& value) { parsed_.options.mean = *FiniteNumber(value); },
@@ -313,12 +328,40 @@ class OptionsParser::CommandLine {
           ->type_name("S")
           ->check(FiniteNumberCheck(true))
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      sub.add_option("--mean-field", parsed_.options.meanField,
+                     "with --field, each line's mean M from its Nth field; a line whose M is "
+                     "not a number is NA")
+          ->type_name("N")
+          ->check(WholeNumberCheck(1, kMaxField))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      sub.add_option("--sd-field", parsed_.options.sdField,
+                     "with --field, each line's standard deviation S from its Nth field; a "
+                     "line whose S is not a number above 0 is NA")
+          ->type_name("N")
+          ->check(WholeNumberCheck(1, kMaxField))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    sub.add_flag("--accurate", parsed_.options.accurate,
-                 "the true values (Boost.Math, within 2 units in the last place of a double) "
-                 "instead of the table's; texts are then read correctly rounded, to the "
-                 "nearest double, where the calculator's reader may cut digits off");
-    if (!readsTexts) return;
+    if (declaration.HasLog()) {
+      sub.add_flag("--log", parsed_.options.log,
+                   declaration.reading.input == Input::kProbability
+                       ? "read each Q as its natural log, ln Q (0 or below), for a Q too small "
+                         "for a double ('ppf --log -804.608442013754' is about -40)"
+                       : "write the natural log of each answer, true far beyond the double's "
+                         "range ('sf --log 40' gives -804.608442013754)");
+    }
+    if (!declaration.HasTable()) return AddNotANumber(sub);
+    sub.add_flag("--table", parsed_.options.table,
+                 "the calculator's table answers instead of the true values, with texts read "
+                 "as the calculator reads them; answers from where the table holds fewer than "
+                 "three correct significant digits are counted in a closing message");
+    // 1.0.0 answered from the table unless asked for the true values; its
+    // scripts keep working.
+    sub.add_flag("--accurate")
+        ->description("the true values, as without --table (kept for scripts written for 1.0.0)");
+    if (readsTexts) AddNotANumber(sub);
+  }
+
+  void AddNotANumber(CLI::App& sub) {
     sub.add_option("--na", parsed_.options.notANumber,
                    "the answer written for a text that is not a number (empty, NA, NaN or "
                    "anything that is not wholly one number) and for a probability outside "
@@ -355,7 +398,7 @@ class OptionsParser::CommandLine {
                          "\"%.Ng\" writes it, instead of the shortest that reads back"
                        : "write each answer with N significant digits (1 to 17), rounded as "
                          "printf's \"%.Ng\" rounds them, in the same layout (default: the "
-                         "calculator's 15; 'sf --accurate --digits 3 6' gives 9.87E-10)")
+                         "calculator's 15; 'sf --digits 3 6' gives 9.87E-10)")
         ->type_name("N")
         ->check(WholeNumberCheck(kMinSignificantDigits, kMaxSignificantDigits))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -381,18 +424,29 @@ class OptionsParser::CommandLine {
     // Without --field each argument is one number, and a pair command takes
     // them two by two.
     const std::size_t count = parsed_.options.texts.size();
-    if (parsed_.options.command->convertPair != nullptr && parsed_.options.field == 0 &&
-        count % 2 != 0) {
+    if (parsed_.options.command->Pairs() && parsed_.options.field == 0 && count % 2 != 0) {
       throw UsageError(command.get_name() + " takes its arguments in pairs A B, but the last, " +
                            QuoteForMessage(parsed_.options.texts.back()) + ", has no B",
                        command.get_name());
     }
-    if (parsed_.options.command->convert == nullptr && !parsed_.options.texts.empty()) {
+    if (!parsed_.options.command->TakesTexts() && !parsed_.options.texts.empty()) {
       throw UsageError(command.get_name() + " takes no TEXT, but was given " +
                            QuoteForMessage(parsed_.options.texts.front()),
                        command.get_name());
     }
     if (!parsed_.delimiterText.empty()) parsed_.options.delimiter = parsed_.delimiterText[0];
+    if ((parsed_.options.meanField > 0 || parsed_.options.sdField > 0) &&
+        parsed_.options.field == 0) {
+      throw UsageError(std::string(parsed_.options.meanField > 0 ? "--mean-field" : "--sd-field") +
+                           " needs --field: a line's mean and sd are fields beside its value",
+                       command.get_name());
+    }
+    if (parsed_.options.log && parsed_.options.table) {
+      throw UsageError(
+          "--log and --table cannot be given together: the table's answers hold three digits "
+          "only where a probability is far from 0, and a log is for the tails",
+          command.get_name());
+    }
   }
 
   void TakeDecimalMark() {
@@ -426,8 +480,8 @@ std::string UsageLine(std::string_view commandName) {
   if (commandName.empty()) return usage + " COMMAND [OPTIONS] [TEXT ...]";
   usage += " " + std::string(commandName) + " [OPTIONS]";
   for (const CommandDeclaration& command : Commands()) {
-    if (command.name == commandName && !command.operands.empty()) {
-      usage += " " + std::string(command.operands);
+    if (command.name == commandName && command.reads != Operands::kNone) {
+      usage += " " + std::string(OperandsText(command.reads));
     }
   }
   return usage;

@@ -33,13 +33,20 @@ struct Options {
   bool append = false;    // --append: the input line, the delimiter, the answer
   bool header = false;    // --header: the first line is the columns' titles
 
-  bool accurate = false;          // --accurate: true values instead of the table's
+  // --table: the calculator's table answers instead of the true values (the
+  // default; --accurate, which asked for them in 1.0.0, is still taken).
+  bool table = false;
+  bool log = false;               // --log: natural logs of the probabilities
+  bool oneSided = false;          // critical --one-sided
   std::string notANumber = "NA";  // --na TEXT: the answer to a text that is not a number
 
   int digits = 0;  // --digits N: significant digits; 0 writes as the calculator does
   // --mean M --sd S: the statistics commands' X is M + S z for the standard z.
   double mean = 0;
   double sd = 1;
+  // --mean-field N, --sd-field N (from 1; 0 for none): each line's mean and sd.
+  std::size_t meanField = 0;
+  std::size_t sdField = 0;
 
   TableFormat tableFormat = TableFormat::kText;  // table --format
   int tableDigits = 0;  // table --digits N: decimals shown; 0 shows every digit written

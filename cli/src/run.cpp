@@ -37,7 +37,7 @@ int RunCommand(const Options& options, Streams streams, LineReader& reader) {
       case Action::kRun:
         break;
     }
-    if (options.command->convert != nullptr) return RunConversions(options, streams, reader);
+    if (options.command->TakesTexts()) return RunConversions(options, streams, reader);
     if (options.localeMark) ReadFormatSettings();
     const WrittenOutput written = options.command->write(
         options, options.localeMark ? LocaleDecimalMark() : options.decimalMark);

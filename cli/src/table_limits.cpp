@@ -6,6 +6,7 @@
 
 #include "normcalc/accurate.h"
 #include "normcalc/readings.h"
+#include "wrapped.h"
 
 namespace normcalc::cli {
 
@@ -30,22 +31,7 @@ std::string RelativeError(double answer, double exact) {
 // The tail beyond the last row: below it, ppf and isf give the last row's X.
 double TailBeyondTable() { return 0.5 - kTableLastP; }
 
-std::string Wrapped(const std::string& text) {
-  std::string wrapped;
-  std::size_t lineStart = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (end - lineStart > kWidth && at > lineStart) {
-      wrapped.back() = '\n';
-      lineStart = at;
-    }
-    wrapped.append(text, at, end - at);
-    if (end < text.size()) wrapped += ' ';
-    at = end + 1;
-  }
-  return wrapped + "\n";
-}
+std::string WrappedParagraph(const std::string& text) { return Wrapped(text, kWidth) + "\n"; }
 
 // The row of relative errors at the given points, "at X = 3: +3.4e-04, ...".
 template <typename Table, typename Exact>
@@ -59,64 +45,71 @@ std::string Row(std::string_view name, std::initializer_list<double> points, Tab
   return row;
 }
 
-const std::string kWithTheTable =
-    "With the table (without --accurate) the answer holds three correct significant digits ";
+const std::string kWithTheTable = "With --table the answer holds three correct significant digits ";
 
 const std::string kCounted =
-    " each line still gets the table's answer and is counted in one closing message on "
-    "standard error that names --accurate (with --strict the line fails). ";
+    " each line still gets the table's answer and is named and counted in one closing message "
+    "on standard error (with --strict the line fails). ";
 
 const std::string kRelativeError = "The table's relative error, (answer - true) / true, ";
 
 const std::string kBeyondX =
     "beyond the table's last row (|X| > " + Figure(kTableLastX) + "), where the answer stays at ";
 
+std::string TailFigure() { return Figure(kTailThreeDigitsX); }
+std::string Floor() { return Probability(TailBeyondTable()); }
+
+std::string QuantileLimits() {
+  return kWithTheTable + "for Q more than " + Probability(kQuantileThreeDigitsTail) +
+         " from 0 and from 1; nearer, and beyond the table's last row (Q within " + Floor() +
+         " of 0 or 1, where the answer stays at +-" + Figure(kTableLastX) + ")," + kCounted +
+         kRelativeError;
+}
+
 }  // namespace
 
-std::string TableLimits(std::string_view command) {
-  const std::string tail = Figure(kTailThreeDigitsX);
-  const std::string floor = Probability(TailBeyondTable());
-  if (command == "cdf") {
-    return Wrapped(kWithTheTable + "for X > -" + tail + "; from there down, and " + kBeyondX +
-                   floor + " or " + Figure(1 - TailBeyondTable()) + "," + kCounted +
-                   kRelativeError + Row("X", {-3, -3.5, -kTableLastX, -5, -6}, Cdf, accurate::Cdf) +
-                   ".");
-  }
-  if (command == "sf") {
-    return Wrapped(kWithTheTable + "for X < " + tail + "; from there on, and " + kBeyondX + floor +
-                   " or " + Figure(1 - TailBeyondTable()) + "," + kCounted + kRelativeError +
-                   Row("X", {3, 3.5, kTableLastX, 5, 6}, Sf, accurate::Sf) + ".");
-  }
-  if (command == "two-sided") {
-    return Wrapped(kWithTheTable + "for |X| < " + tail + "; from there on, and " + kBeyondX +
-                   Probability(2 * TailBeyondTable()) + "," + kCounted + kRelativeError +
-                   Row("|X|", {3, 3.5, kTableLastX, 5, 6}, TwoSided, accurate::TwoSided) + ".");
-  }
-  const std::string quantileTail = Probability(kQuantileThreeDigitsTail);
-  const std::string quantileBeyond = "; nearer, and beyond the table's last row (Q within " +
-                                     floor + " of 0 or 1, where the answer stays at +-" +
-                                     Figure(kTableLastX) + "),";
-  if (command == "ppf") {
-    return Wrapped(kWithTheTable + "for Q more than " + quantileTail + " from 0 and from 1" +
-                   quantileBeyond + kCounted + kRelativeError +
-                   Row("Q", {1e-3, 1e-4, 1e-5, 1e-6, 1e-9}, Ppf, accurate::Ppf) + ".");
-  }
-  if (command == "isf") {
-    return Wrapped(kWithTheTable + "for Q more than " + quantileTail + " from 0 and from 1" +
-                   quantileBeyond + kCounted + kRelativeError +
-                   Row("Q", {1e-3, 1e-4, 1e-5, 1e-6, 1e-9}, Isf, accurate::Isf) + ".");
-  }
-  if (command == "pdf") {
-    return Wrapped(kWithTheTable + "for |X| < " + Figure(kDensityThreeDigitsX) +
-                   "; from there on, and " + kBeyondX + "0," + kCounted + kRelativeError +
-                   Row("X", {1, 2, 3, 3.9, 4}, Pdf, accurate::Pdf) + ".");
-  }
-  if (command == "between") {
-    return Wrapped(kWithTheTable + "for answers of " + Figure(kBetweenThreeDigitsFloor) +
-                   " and more with A and B inside the table (|A|, |B| <= " + Figure(kTableLastX) +
-                   "); for a smaller answer, or an end beyond the table," + kCounted);
-  }
-  return {};
+std::string CdfTableLimits() {
+  return WrappedParagraph(kWithTheTable + "for X > -" + TailFigure() + "; from there down, and " +
+                          kBeyondX + Floor() + " or " + Figure(1 - TailBeyondTable()) + "," +
+                          kCounted + kRelativeError +
+                          Row("X", {-3, -3.5, -kTableLastX, -5, -6}, Cdf, accurate::Cdf) + ".");
+}
+
+std::string SfTableLimits() {
+  return WrappedParagraph(kWithTheTable + "for X < " + TailFigure() + "; from there on, and " +
+                          kBeyondX + Floor() + " or " + Figure(1 - TailBeyondTable()) + "," +
+                          kCounted + kRelativeError +
+                          Row("X", {3, 3.5, kTableLastX, 5, 6}, Sf, accurate::Sf) + ".");
+}
+
+std::string TwoSidedTableLimits() {
+  return WrappedParagraph(
+      kWithTheTable + "for |X| < " + TailFigure() + "; from there on, and " + kBeyondX +
+      Probability(2 * TailBeyondTable()) + "," + kCounted + kRelativeError +
+      Row("|X|", {3, 3.5, kTableLastX, 5, 6}, TwoSided, accurate::TwoSided) + ".");
+}
+
+std::string PpfTableLimits() {
+  return WrappedParagraph(QuantileLimits() +
+                          Row("Q", {1e-3, 1e-4, 1e-5, 1e-6, 1e-9}, Ppf, accurate::Ppf) + ".");
+}
+
+std::string IsfTableLimits() {
+  return WrappedParagraph(QuantileLimits() +
+                          Row("Q", {1e-3, 1e-4, 1e-5, 1e-6, 1e-9}, Isf, accurate::Isf) + ".");
+}
+
+std::string PdfTableLimits() {
+  return WrappedParagraph(kWithTheTable + "for |X| < " + Figure(kDensityThreeDigitsX) +
+                          "; from there on, and " + kBeyondX + "0," + kCounted + kRelativeError +
+                          Row("X", {1, 2, 3, 3.9, 4}, Pdf, accurate::Pdf) + ".");
+}
+
+std::string BetweenTableLimits() {
+  return WrappedParagraph(
+      kWithTheTable + "for answers of " + Figure(kBetweenThreeDigitsFloor) +
+      " and more with A and B inside the table (|A|, |B| <= " + Figure(kTableLastX) +
+      "); for a smaller answer, or an end beyond the " + "table," + kCounted);
 }
 
 }  // namespace normcalc::cli

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace normcalc::cli {
 
-// The paragraph for the command's help, in lines of at most 79 columns and
-// ending in a line feed; empty for a command that is not a statistics
-// command. The limits are those of normcalc/readings.h, and the relative
-// errors are worked out from the table's readings and the true values.
-std::string TableLimits(std::string_view command);
+// The paragraph for each statistics command's help, in lines of at most 79
+// columns and ending in a line feed. The limits are those of
+// normcalc/readings.h, and the relative errors are worked out from the
+// table's readings and the true values.
+std::string CdfTableLimits();
+std::string SfTableLimits();
+std::string TwoSidedTableLimits();
+std::string PpfTableLimits();
+std::string IsfTableLimits();
+std::string PdfTableLimits();
+std::string BetweenTableLimits();
 
 }  // namespace normcalc::cli

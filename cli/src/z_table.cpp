@@ -7,6 +7,7 @@
 
 #include "exact_area.h"
 #include "normcalc/core.h"
+#include "wrapped.h"
 
 namespace normcalc::cli {
 
@@ -72,13 +73,13 @@ struct Cell {
 // Row 0 holds the titles ("z" and the column labels); rows 1 to 40 the table.
 struct Grid {
   std::vector<std::vector<Cell>> lines;
-  bool accurate = false;
+  bool exact = false;  // the exact areas rather than the calculator's answers
   int digits = 0;
   int differing = 0;  // cells that differ from the exact area
 };
 
-Grid Cells(int digits, char mark, bool accurate) {
-  Grid grid{std::vector<std::vector<Cell>>(kZTableRows + 1), accurate, digits, 0};
+Grid Cells(int digits, char mark, bool table) {
+  Grid grid{std::vector<std::vector<Cell>>(kZTableRows + 1), !table, digits, 0};
   grid.lines[0].push_back({"z"});
   for (int column = 0; column < kZTableColumns; ++column) {
     grid.lines[0].push_back({ColumnLabel(column, mark)});
@@ -88,7 +89,7 @@ Grid Cells(int digits, char mark, bool accurate) {
     line.push_back({RowLabel(row, mark)});
     for (int column = 0; column < kZTableColumns; ++column) {
       std::string exact = CellExact(row, column, digits, mark);
-      if (accurate) {
+      if (grid.exact) {
         line.push_back({std::move(exact)});
         continue;
       }
@@ -101,17 +102,17 @@ Grid Cells(int digits, char mark, bool accurate) {
   return grid;
 }
 
-// The note under the title: what the cells are. star is "*" as the format
-// writes it.
-std::string Note(const Grid& grid, std::string_view star, std::string_view accurateOption) {
-  if (grid.accurate) {
-    return "The cells are the exact areas " + Rounding(grid.digits) + " (" +
-           std::string(accurateOption) + "), not the calculator's answers.";
+// The note under the title: what the cells are. star is "*" and option
+// "--table" as the format writes them.
+std::string Note(const Grid& grid, std::string_view star, std::string_view option) {
+  if (grid.exact) {
+    return "The cells are the exact areas " + Rounding(grid.digits) + "; " + std::string(option) +
+           " gives the calculator's answers.";
   }
-  return "The cells are the calculator's answers, as x2p gives them from its table. A cell "
-         "marked " +
-         std::string(star) + " differs from the exact area " + Rounding(grid.digits) + "; " +
-         std::string(accurateOption) + " gives the exact areas.";
+  return "The cells are the calculator's answers, as x2p gives them from its table (" +
+         std::string(option) + "). A cell marked " + std::string(star) +
+         " differs from the exact area " + Rounding(grid.digits) + "; without " +
+         std::string(option) + " the cells are the exact areas.";
 }
 
 // The footnote under the table's cells, and the note of the CSV form.
@@ -135,22 +136,7 @@ std::string Footnote(const Grid& grid, std::string_view star) {
 // The note in lines of at most kNoteWidth, for a terminal.
 constexpr std::size_t kNoteWidth = 79;
 
-std::string WrappedNote(const std::string& note) {
-  std::string wrapped;
-  std::size_t lineStart = 0;
-  std::size_t at = 0;
-  while (at < note.size()) {
-    const std::size_t end = std::min(note.find(' ', at), note.size());
-    if (end - lineStart > kNoteWidth && at > lineStart) {
-      wrapped.back() = '\n';
-      lineStart = at;
-    }
-    wrapped.append(note, at, end - at);
-    if (end < note.size()) wrapped += ' ';
-    at = end + 1;
-  }
-  return wrapped;
-}
+std::string WrappedNote(const std::string& note) { return Wrapped(note, kNoteWidth); }
 
 // Columns padded to their widest cell, numbers left-aligned so that their
 // marks line up; no blanks at the ends of lines.
@@ -165,8 +151,7 @@ std::string AsText(const Grid& grid) {
   for (const auto& line : shown) {
     for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
   }
-  std::string text =
-      Title(grid.digits) + "\n" + WrappedNote(Note(grid, "*", "--accurate")) + "\n\n";
+  std::string text = Title(grid.digits) + "\n" + WrappedNote(Note(grid, "*", "--table")) + "\n\n";
   for (const auto& line : shown) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       text += line[i];
@@ -174,7 +159,7 @@ std::string AsText(const Grid& grid) {
     }
     text += '\n';
   }
-  if (!grid.accurate) {
+  if (!grid.exact) {
     text += '\n';
     text += Footnote(grid, "*");
     text += '\n';
@@ -219,7 +204,7 @@ std::string AsMarkdown(const Grid& grid) {
   std::string text = "`";
   text += Title(grid.digits);
   text += "`\n\n";
-  text += Note(grid, "\\*", "`--accurate`");
+  text += Note(grid, "\\*", "`--table`");
   text += "\n\n";
   for (std::size_t r = 0; r < grid.lines.size(); ++r) {
     text += '|';
@@ -236,7 +221,7 @@ std::string AsMarkdown(const Grid& grid) {
       text += '\n';
     }
   }
-  if (!grid.accurate) {
+  if (!grid.exact) {
     text += '\n';
     text += Footnote(grid, "\\*");
     text += '\n';
@@ -250,13 +235,13 @@ std::string ZTableCellText(int row, int column) {
   return std::to_string(row / 10) + "." + std::to_string(row % 10) + std::to_string(column);
 }
 
-WrittenOutput ZTable(TableFormat format, int digits, char mark, bool accurate) {
-  const Grid grid = Cells(digits, mark, accurate);
+WrittenOutput ZTable(TableFormat format, int digits, char mark, bool table) {
+  const Grid grid = Cells(digits, mark, table);
   switch (format) {
     case TableFormat::kCsv:
-      if (grid.accurate || grid.differing == 0) return {AsCsv(grid), {}};
+      if (grid.exact || grid.differing == 0) return {AsCsv(grid), {}};
       return {AsCsv(grid), "the cells are the calculator's answers; " + DifferingCount(grid) +
-                               ": --accurate gives the exact values"};
+                               ": without --table the cells are the exact areas"};
     case TableFormat::kMarkdown:
       return {AsMarkdown(grid), {}};
     case TableFormat::kText:

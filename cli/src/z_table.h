@@ -18,12 +18,12 @@ std::string ZTableCellText(int row, int column);
 
 // The whole table in the given format, numbers written with mark. digits 0
 // writes each P as x2p does; 1 to 15 rounds it to that many decimals for
-// print, and the title says so. With the table (accurate false) the text and
-// markdown forms say under the title that the cells are the calculator's
-// answers, mark with "*" each one that differs from the exact area rounded
-// alike and count them under the cells; the CSV form, which holds numbers
-// only, counts them in the note. With accurate every cell is the exact area,
-// rounded correctly, and the title's note says so.
-WrittenOutput ZTable(TableFormat format, int digits, char mark, bool accurate);
+// print, and the title says so. Every cell is the exact area, rounded
+// correctly, and the note under the title says so; with table (--table) the
+// text and markdown forms say that the cells are the calculator's answers,
+// mark with "*" each one that differs from the exact area rounded alike and
+// count them under the cells, and the CSV form, which holds numbers only,
+// counts them in the note.
+WrittenOutput ZTable(TableFormat format, int digits, char mark, bool table);
 
 }  // namespace normcalc::cli

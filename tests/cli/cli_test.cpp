@@ -138,7 +138,8 @@ TEST(NormalCli, LocaleMarkIsTheUsersOnlyWhenAskedFor) {
   const CliRun notAsked = RunCli({"x2p", "1"}, "", german);
   EXPECT_EQ(notAsked.out, "0.341344279839592\n");
   // The statistics commands read the locale's mark too, when asked for it.
-  const CliRun read = RunCli({"cdf", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
+  const CliRun read =
+      RunCli({"cdf", "--table", "--decimal-mark", "locale", "1,96", "1.96"}, "", german);
   EXPECT_EQ(read.out, "0,975001646084326\n0,975001646084326\n");
   EXPECT_EQ(RunCli({"cdf", "1,96"}, "", german).out, "NA\n");
 }
@@ -284,6 +285,19 @@ TEST(NormalCli, HelpAndVersionFromAnyPlace) {
   }
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(RunCli({"-h"}).out, help.out);
+  // It fits one 80 x 24 screen, one line per command under its group.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < help.out.size();) {
+    const std::size_t end = help.out.find('\n', at);
+    lines.push_back(help.out.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_LE(lines.size(), 24u) << help.out;
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_THAT(help.out, HasSubstr("\nStatistics (true values"));
+  EXPECT_THAT(help.out, HasSubstr("\nThe calculator's conversions (table)"));
+  EXPECT_THAT(help.out, HasSubstr("\n  critical   the z with"));
+  EXPECT_THAT(help.out, HasSubstr("\nExample: "));
 
   const CliRun x2pHelp = RunCli({"x2p", "1", "--help"});
   EXPECT_EQ(x2pHelp.exitStatus, kSuccess);

@@ -48,9 +48,10 @@ TEST(NormalCliColumns, ACsvFileGainsAColumnOfAnswersForItsSecondField) {
                 cdf[3] + "\n");
   EXPECT_EQ(run.err, "normcalc-cli: line 4: \"n/a\": not a number (--strict)\n");
   EXPECT_EQ(run.exitStatus, 1);
-  // The user guide's example: Phi(1.2) = 0.5 + x2p(1.2), Phi(-0.4) = 0.5 - x2p(0.4).
-  EXPECT_EQ(cdf[0], "0.884929862606248");
-  EXPECT_EQ(cdf[1], "0.344578725022253");
+  // The user guide's example, the true values: R's pnorm(1.2) = 0.8849303297782918,
+  // pnorm(-0.4) = 0.3445782583896758.
+  EXPECT_EQ(cdf[0], "0.884930329778292");
+  EXPECT_EQ(cdf[1], "0.344578258389676");
 
   // Without --strict the header and "n/a" are not numbers: NA, counted, exit 0.
   const CliRun lenient = RunCli({"cdf", "--field", "2", "--delimiter", ","}, csv);
@@ -76,22 +77,21 @@ TEST(NormalCliColumns, ACsvFileWithCommaDecimalsGainsAColumnAndReadsBack) {
   std::vector<std::string> args = {"cdf", "--append", "--header"};
   args.insert(args.end(), cdf.begin(), cdf.end());
   const CliRun run = RunCli(args, csv);
-  // cdf(1.2) = 0.5 + x2p(1.2), cdf(-0.4) = 0.5 - x2p(0.4), as the plain file
-  // above gives them; "0.5" with its point still reads.
+  // R's pnorm(1.2), pnorm(-0.4), pnorm(1.96) = 0.9750021048517795 and
+  // pnorm(0.5) = 0.6914624612740131; "0.5" with its point still reads.
   EXPECT_EQ(run.out,
             "student,z,note,cdf\n"
-            "ann,\"1,2\",first,\"0,884929862606248\"\n"
-            "bob,\"-0,4\",,\"0,344578725022253\"\n"
+            "ann,\"1,2\",first,\"0,884930329778292\"\n"
+            "bob,\"-0,4\",,\"0,344578258389676\"\n"
             "cy,NA,absent,NA\n"
             "dee,,,NA\n"
-            "\"eve, jr.\",\"1,96\",late,\"0,975001646084326\"\n"
-            "fay,0.5,point,\"0,691461995503053\"\n");
+            "\"eve, jr.\",\"1,96\",late,\"0,97500210485178\"\n"
+            "fay,0.5,point,\"0,691462461274013\"\n");
   EXPECT_EQ(run.err,
             "normcalc-cli: 2 lines were not a number (or not a probability) and got \"NA\".\n");
   EXPECT_EQ(run.exitStatus, 0);
 
-  // The new column read back by ppf gives the z column again, to the
-  // table's digits.
+  // The new column read back by ppf gives the z column again.
   const CliRun back = RunCli({"ppf", "--field", "4", "--delimiter", ",", "--decimal-mark", ",",
                               "--header", "--digits", "3"},
                              run.out);
@@ -102,6 +102,34 @@ TEST(NormalCliColumns, ACsvFileWithCommaDecimalsGainsAColumnAndReadsBack) {
   // the quoted "1,2" is two fields, the first of which reads as 0.
   const CliRun x2p = RunCli({"x2p", "--field", "2", "--delimiter", ",", "--header"}, csv);
   EXPECT_EQ(x2p.out, "x2p\n0\n0\n0\n0\n0\n0.191461995503053\n");
+}
+
+// Each line its own normal distribution: the mean and sd from fields beside
+// the score. R: pnorm(130, 100, 15) = 0.9772498680518208, pnorm(85, 100, 15)
+// = 0.15865525393145707, pnorm(-1.96) = 0.024997895148220435.
+TEST(NormalCliColumns, EachLineTakesItsMeanAndSdFromItsFields) {
+  const std::string csv = Fixture("per_line_parameters.csv");
+  ASSERT_FALSE(csv.empty());
+  const CliRun run = RunCli({"cdf", "--field", "2", "--mean-field", "3", "--sd-field", "4",
+                             "--delimiter", ",", "--header", "--append"},
+                            csv);
+  EXPECT_EQ(run.out,
+            "name,score,mean,sd,cdf\n"
+            "ann,130,100,15,0.977249868051821\n"
+            "bob,85,100,15,0.158655253931457\n"
+            "cy,7,5,0,NA\n"
+            "dee,12,10,n/a,NA\n"
+            "eve,-1.96,0,1,0.0249978951482204\n"
+            "fay,2,\n");
+  EXPECT_EQ(run.err,
+            "normcalc-cli: line 7: \"fay,2\": has no field 3.\n"
+            "normcalc-cli: 2 lines were not a number (or not a probability) and got \"NA\".\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  // ppf gives each line's M + S z: 100 + 15 qnorm(0.975) = 129.39945976810081.
+  const CliRun ppf =
+      RunCli({"ppf", "--field", "1", "--mean-field", "2", "--sd-field", "3", "--delimiter", ","},
+             "0.975,100,15\n");
+  EXPECT_EQ(ppf.out, "129.399459768101\n");
 }
 
 // A line longer than --field and --append hold ends the run: its answer

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "options.h"
 
 namespace normcalc::cli_test {
@@ -31,33 +32,19 @@ TEST(NormalCliManualPage, NamesEveryCommandAndOptionOfTheParser) {
   const std::string page = ManualPage();
   ASSERT_FALSE(page.empty()) << NORMCALC_CLI_MANUAL_PAGE;
   const std::vector<std::string> names = normcalc::cli::DeclaredNames();
-  for (const char* command : {"x2p",
-                              "p2x",
-                              "cdf",
-                              "sf",
-                              "two-sided",
-                              "ppf",
-                              "isf",
-                              "pdf",
-                              "between",
-                              "read",
-                              "write",
-                              "table",
-                              "--decimal-mark",
-                              "--strict",
-                              "--field",
-                              "--delimiter",
-                              "--append",
-                              "--header",
-                              "--format",
-                              "--digits",
-                              "--accurate",
-                              "--na",
-                              "--mean",
-                              "--sd",
-                              "--help",
-                              "--version"}) {
-    EXPECT_NE(std::find(names.begin(), names.end(), command), names.end()) << command;
+  // Every declared command is a name the parser knows, and so are the
+  // options every reader of the page looks for.
+  std::vector<std::string> expected;
+  for (const cli::CommandDeclaration& command : cli::Commands()) {
+    expected.emplace_back(command.name);
+  }
+  for (const char* option : {"--decimal-mark", "--strict", "--field", "--delimiter", "--append",
+                             "--header", "--format", "--digits", "--table", "--accurate", "--log",
+                             "--one-sided", "--na", "--mean", "--sd", "--help", "--version"}) {
+    expected.emplace_back(option);
+  }
+  for (const std::string& name : expected) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   }
   for (const std::string& name : names) {
     // Each one has its own entry: a line that sets it in bold, alone or

@@ -1,6 +1,6 @@
-// normcalc-cli table: a z-table whose cells are the answers that x2p gives for
-// the texts they stand for, each marked where it differs from the exact area
-// rounded alike; or, with --accurate, the exact areas rounded correctly.
+// normcalc-cli table: a z-table of the exact areas rounded correctly; or, with
+// --table, one whose cells are the answers that x2p gives for the texts they
+// stand for, each marked where it differs from the exact area rounded alike.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -71,13 +71,13 @@ std::string RoundedForPrint(const std::string& text, int decimals) {
 }
 
 TEST(NormalCliTable, EachCellIsX2pOfTheTextItStandsFor) {
-  const CliRun run = RunCli({"table", "--format", "csv"});
+  const CliRun run = RunCli({"table", "--table", "--format", "csv"});
   EXPECT_EQ(run.exitStatus, 0);
   // Numbers only on standard output; what they are, on standard error.
   EXPECT_EQ(run.err,
             "normcalc-cli: the cells are the calculator's answers; 399 of 400 cells differ from "
-            "the exact area written to 15 significant digits: --accurate gives the exact "
-            "values.\n");
+            "the exact area written to 15 significant digits: without --table the cells are "
+            "the exact areas.\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows + 1));
   EXPECT_EQ(lines[0], "z,0.00,0.01,0.02,0.03,0.04,0.05,0.06,0.07,0.08,0.09");
@@ -100,7 +100,8 @@ TEST(NormalCliTable, EachCellIsX2pOfTheTextItStandsFor) {
 TEST(NormalCliTable, DigitsRoundEachAnswerForPrintAndTheTitleSaysSo) {
   const std::vector<std::string> answers = X2pAnswers();
   for (const int decimals : {1, 4, 5}) {
-    const CliRun run = RunCli({"table", "--format", "csv", "--digits", std::to_string(decimals)});
+    const CliRun run =
+        RunCli({"table", "--table", "--format", "csv", "--digits", std::to_string(decimals)});
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows + 1));
     for (int row = 0; row < kRows; ++row) {
@@ -134,9 +135,9 @@ std::vector<std::string> CellLines(const std::string& out, const std::string& he
 
 // Without its "*" or "\\*", a text or markdown cell is the CSV form's.
 TEST(NormalCliTable, TextAndMarkdownShowTheSameCellsAsCsv) {
-  for (const bool accurate : {false, true}) {
+  for (const bool table : {false, true}) {
     std::vector<std::string> args = {"table", "--digits", "4"};
-    if (accurate) args.push_back("--accurate");
+    if (table) args.push_back("--table");
     const auto with = [&](std::vector<std::string> more) {
       more.insert(more.begin(), args.begin(), args.end());
       return RunCli(more).out;
@@ -221,7 +222,7 @@ std::vector<std::string> CsvCells(const std::vector<std::string>& args) {
   return cells;
 }
 
-TEST(NormalCliTable, AccurateCellsAreTheExactAreasAndStarsMarkTheCalculatorsOthers) {
+TEST(NormalCliTable, CellsAreTheExactAreasAndStarsMarkTheCalculatorsOthersWithTheTable) {
   std::vector<Oracle> areas;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column)
@@ -237,11 +238,13 @@ TEST(NormalCliTable, AccurateCellsAreTheExactAreasAndStarsMarkTheCalculatorsOthe
       args.insert(args.end(), digitsArgs.begin(), digitsArgs.end());
       return args;
     };
-    const std::vector<std::string> answers = CsvCells(arguments({"--format", "csv"}));
-    const std::vector<std::string> exact = CsvCells(arguments({"--format", "csv", "--accurate"}));
+    const std::vector<std::string> answers = CsvCells(arguments({"--format", "csv", "--table"}));
+    const std::vector<std::string> exact = CsvCells(arguments({"--format", "csv"}));
     ASSERT_EQ(answers.size(), areas.size());
     ASSERT_EQ(exact.size(), areas.size());
-    const CliRun markdown = RunCli(arguments({"--format", "markdown"}));
+    // --accurate, which asked for the exact areas in 1.0.0, changes nothing.
+    EXPECT_EQ(CsvCells(arguments({"--format", "csv", "--accurate"})), exact);
+    const CliRun markdown = RunCli(arguments({"--format", "markdown", "--table"}));
     const std::vector<std::string> markdownLines = CellLines(markdown.out, "| z");
     ASSERT_EQ(markdownLines.size(), static_cast<std::size_t>(kRows + 2));
     int differing = 0;
@@ -277,16 +280,15 @@ std::string Fixture(const std::string& name) {
 // The pages a teacher hands out, whole: the title, the note that says what the
 // cells are, the cells and the footnote. At 4 decimals the calculator's
 // answers differ from the exact areas at z = 0.74, 0.77, 1.25 and 3.00.
-TEST(NormalCliTable, ExactOutputWithTheTableAndWithAccurate) {
+TEST(NormalCliTable, ExactOutputOfTheExactAreasAndWithTheTable) {
   const struct {
     std::vector<std::string> args;
     const char* fixture;
   } cases[] = {
       {{"table", "--digits", "4"}, "table-digits-4.txt"},
-      {{"table", "--digits", "4", "--accurate"}, "table-digits-4-accurate.txt"},
+      {{"table", "--digits", "4", "--table"}, "table-digits-4-table.txt"},
       {{"table", "--digits", "4", "--format", "markdown"}, "table-digits-4.md"},
-      {{"table", "--digits", "4", "--format", "markdown", "--accurate"},
-       "table-digits-4-accurate.md"},
+      {{"table", "--digits", "4", "--format", "markdown", "--table"}, "table-digits-4-table.md"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.args);
@@ -303,11 +305,11 @@ TEST(NormalCliTable, CsvCountsTheDifferingCellsOnStandardError) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{"--digits", "4"},
+      {{"--digits", "4", "--table"},
        "normcalc-cli: the cells are the calculator's answers; 4 of 400 cells differ from the "
-       "exact area rounded to 4 decimals: --accurate gives the exact values.\n"},
-      {{"--digits", "4", "--accurate"}, ""},
-      {{"--digits", "2"}, ""},
+       "exact area rounded to 4 decimals: without --table the cells are the exact areas.\n"},
+      {{"--digits", "4"}, ""},
+      {{"--digits", "2", "--table"}, ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"table", "--format", "csv"};

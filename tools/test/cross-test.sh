@@ -57,10 +57,10 @@ fi
 for command in x2p p2x read write; do
   build/asan/cli/normcalc-cli "$command" <"$inputs/$command" >"$inputs/$command.x86-64" || true
 done
-# The statistics conventions on the same numbers, and the printed z-table.
-build/asan/cli/normcalc-cli cdf <"$inputs/x2p" >"$inputs/cdf.x86-64" || true
-build/asan/cli/normcalc-cli ppf <"$inputs/p2x" >"$inputs/ppf.x86-64" || true
-build/asan/cli/normcalc-cli table --format csv >"$inputs/table.x86-64"
+# The table's statistics conventions on the same numbers, and the printed z-table.
+build/asan/cli/normcalc-cli cdf --table <"$inputs/x2p" >"$inputs/cdf.x86-64" || true
+build/asan/cli/normcalc-cli ppf --table <"$inputs/p2x" >"$inputs/ppf.x86-64" || true
+build/asan/cli/normcalc-cli table --table --format csv >"$inputs/table.x86-64"
 
 # The true values (--accurate) with every digit of the double, each beside its
 # input: long double is the x87 format here and on Windows, IEEE quad on Arm
@@ -143,9 +143,9 @@ for preset in $presets; do
       status=1
     fi
   done
-  $emulator "$cli" cdf <"$inputs/x2p" >"$inputs/cdf.$preset" || true
-  $emulator "$cli" ppf <"$inputs/p2x" >"$inputs/ppf.$preset" || true
-  $emulator "$cli" table --format csv >"$inputs/table.$preset" || true
+  $emulator "$cli" cdf --table <"$inputs/x2p" >"$inputs/cdf.$preset" || true
+  $emulator "$cli" ppf --table <"$inputs/p2x" >"$inputs/ppf.$preset" || true
+  $emulator "$cli" table --table --format csv >"$inputs/table.$preset" || true
   # shellcheck disable=SC2086
   true_values $emulator "$cli" >"$inputs/accurate.$preset" || true
   for output in cdf ppf table accurate; do
