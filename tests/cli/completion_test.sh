@@ -6,8 +6,8 @@
 # the file on demand, and the function it registers gets COMP_WORDS, COMP_CWORD,
 # COMP_LINE and COMP_POINT as bash sets them for a table of partial command
 # lines. Its expected answers come from the tool's own --help, parsed here,
-# or are literal; fish answers the same lines with its complete -C; zsh, which
-# completes only in its line editor, is checked to parse and register it.
+# or are literal; fish answers lines with its complete -C, and zsh's line
+# editor, on a pseudo-terminal, gets them with a Tab.
 #
 #   bash tests/cli/completion_test.sh NORMCALC-CLI BASH-FILE ZSH-FILE FISH-FILE
 set -u
@@ -166,13 +166,43 @@ undescribed=$(fish -c 'complete -C"normcalc-cli "' | grep -v "	." || true)
 # ---- zsh -------------------------------------------------------------------
 
 zsh -n "$zsh_file" || fail "zsh: the file does not parse"
-registered=$(zsh -f -c '
-  fpath=("$1" $fpath)
-  autoload -U compinit && compinit -u -d "$2"
-  autoload +X _normcalc-cli && print -r -- "$_comps[normcalc-cli]"
-' zsh-test "$share/zsh/vendor-completions" "$work/zcompdump" 2>&1)
-[ "$registered" = "_normcalc-cli" ] ||
-  fail "zsh: compinit did not register _normcalc-cli for normcalc-cli: $registered"
+# zsh completes only in its line editor: an interactive zsh on a pseudo-
+# terminal (zsh/zpty) gets the line and a Tab, then a command that prints a
+# mark. The editor takes keys in order, so whatever the Tab wrote (the word
+# put in, or the list of candidates) is on the terminal before the mark; the
+# mark is written as MA""RK so that its echo does not match.
+zsh_terminal() {
+  zsh -f -c '
+    zmodload zsh/zpty || exit 1
+    zpty shell "zsh -f -i"
+    zpty -w shell "PS1=\"> \"; fpath=(\"$1\" \$fpath); autoload -U compinit; compinit -u -d \"$2\""
+    zpty -w shell "print RE\"\"ADY"
+    zpty -r -m shell out "*READY*" || exit 1
+    zpty -w -n shell "$3"$'"'"'\t'"'"'
+    zpty -w shell $'"'"'\C-e\C-u'"'"'"print MA\"\"RK"
+    zpty -r -m shell out "*MARK*" || exit 1
+    print -r -- "$out"
+    zpty -d shell
+  ' zsh-terminal "$share/zsh/vendor-completions" "$work/zcompdump" "$1" |
+    sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr '\r\a' '\n\n'
+}
+# expect_zsh LINE TEXT...: after Tab on LINE the terminal shows each TEXT.
+expect_zsh() {
+  local line=$1 shown
+  shift
+  shown=$(zsh_terminal "$line")
+  for text in "$@"; do
+    case "$shown" in
+      *"$text"*) ;;
+      *) fail "zsh: '$line' did not show '$text': $(echo "$shown" | tr '\n' ' ')" ;;
+    esac
+  done
+}
+expect_zsh "normcalc-cli s" "normcalc-cli sf "
+expect_zsh "normcalc-cli sf --de" "--decimal-mark" "--delimiter"
+expect_zsh "normcalc-cli sf --decimal-mark " "normcalc-cli sf --decimal-mark locale "
+expect_zsh "normcalc-cli table --format " "csv" "markdown" "text"
+expect_zsh "normcalc-cli table --form" "normcalc-cli table --format="
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion checks failed"
