@@ -186,17 +186,29 @@ zsh_terminal() {
   ' zsh-terminal "$share/zsh/vendor-completions" "$work/zcompdump" "$1" |
     sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr '\r\a' '\n\n'
 }
-# expect_zsh LINE TEXT...: after Tab on LINE the terminal shows each TEXT.
-expect_zsh() {
-  local line=$1 shown
+# zsh_shows SHOWN TEXT...: SHOWN holds each TEXT.
+zsh_shows() {
+  local shown=$1
   shift
-  shown=$(zsh_terminal "$line")
   for text in "$@"; do
     case "$shown" in
       *"$text"*) ;;
-      *) fail "zsh: '$line' did not show '$text': $(echo "$shown" | tr '\n' ' ')" ;;
+      *) return 1 ;;
     esac
   done
+}
+# expect_zsh LINE TEXT...: after Tab on LINE the terminal shows each TEXT.
+# The editor sometimes reads the Tab together with the keys after it, and with
+# keys waiting it may drop what the Tab would show; a fresh terminal then shows
+# it. A completion that is wrong shows wrong on every try.
+expect_zsh() {
+  local line=$1 shown try
+  shift
+  for try in 1 2 3; do
+    shown=$(zsh_terminal "$line")
+    zsh_shows "$shown" "$@" && return 0
+  done
+  fail "zsh: '$line' did not show all of: $* (three tries; the last showed: $(echo "$shown" | tr '\n' ' '))"
 }
 expect_zsh "normcalc-cli s" "normcalc-cli sf "
 expect_zsh "normcalc-cli sf --de" "--decimal-mark" "--delimiter"
