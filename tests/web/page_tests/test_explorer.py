@@ -69,14 +69,20 @@ def accurate(command, *texts):
     return float(cli_answer([command, "--accurate", *texts[:-1]], texts[-1])[0])
 
 
+def table_arguments(command, texts):
+    # The statistics commands answer from the table with --table; the
+    # calculator's conversions always do.
+    return [command, *(() if command in ("x2p", "p2x") else ("--table",)), *texts[:-1]]
+
+
 def table(command, *texts):
-    return float(cli_answer([command, *texts[:-1]], texts[-1])[0])
+    return float(cli_answer(table_arguments(command, texts), texts[-1])[0])
 
 
 def doubtful(command, *texts):
     """Whether the tool says its table's answer holds fewer than three
     correct digits there."""
-    return cli_answer([command, *texts[:-1]], texts[-1])[1]
+    return cli_answer(table_arguments(command, texts), texts[-1])[1]
 
 
 def relative_distance(text, expected):

@@ -48,7 +48,7 @@ class Panel(PageCase):
         for name, command in (("Φ(X) = P(Z < X)", "cdf"), ("1 − Φ(X) = P(Z > X)", "sf"),
                               ("P(|Z| > |X|)", "two-sided")):
             with self.subTest(reading=name):
-                table, doubtful = cli_answer([command], x_text)
+                table, doubtful = cli_answer([command, "--table"], x_text)
                 exact, _ = cli_answer([command, "--accurate"], x_text)
                 row = rows[name]
                 if relative:
@@ -91,7 +91,7 @@ class Panel(PageCase):
                 tail_text = format(decimal.Decimal("0.5") - decimal.Decimal(read), "f")
                 exact, doubtful = cli_answer(["isf", "--accurate"], tail_text)
                 self.assertTrue(close_to(x["exact"], exact, 1e-14), (x, exact))
-                _, doubtful = cli_answer(["isf"], tail_text)
+                _, doubtful = cli_answer(["isf", "--table"], tail_text)
                 self.assertEqual(x["note"] != "", doubtful, x)
                 self.assertEqual(rows["P(0 < Z < X)"]["table"], text)
                 # The readings of the window's X, which the tool reads back

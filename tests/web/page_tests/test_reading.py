@@ -99,6 +99,6 @@ class TypedForms(PageCase):
         rows = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#Readings > li')).map((row) =>"
             " [row.querySelector('.reading-name').textContent, row.querySelector('.figure-table').textContent])")
-        self.assertIn(["Φ(X) = P(Z < X), below X", cli_answer(["cdf"], "-1.96")[0]], rows)
+        self.assertIn(["Φ(X) = P(Z < X), below X", cli_answer(["cdf", "--table"], "-1.96")[0]], rows)
         self.assertEqual(self.driver.execute_script(READ_NOTE),
                          ["Below the table: it begins at X = 0, so every negative X gives P = 0."])
