@@ -201,7 +201,7 @@ std::string FishQuoted(std::string_view text) {
   return quoted + "'";
 }
 
-// text inside one of zsh's _arguments specs, where these close or split it.
+// text inside one of zsh's _arguments entries, where these close or split it.
 std::string ZshEscaped(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
@@ -315,45 +315,45 @@ std::string BashScript(const CommandLine& line) {
   return script;
 }
 
-// One _arguments spec per name of the option.
-std::vector<std::string> ZshSpecs(const CompletedOption& option) {
-  std::vector<std::string> specs;
+// One _arguments entry per name of the option.
+std::vector<std::string> ZshEntries(const CompletedOption& option) {
+  std::vector<std::string> entries;
   for (const std::string& name : option.names) {
-    std::string spec = "[" + ZshEscaped(option.description) + "]";
+    std::string entry = "[" + ZshEscaped(option.description) + "]";
     if (option.takesValue) {
       // Given more than once, the last one counts: the shell offers it again.
       const std::string action = option.file            ? "_files"
                                  : option.words.empty() ? " "
                                                         : "(" + Joined(option.words) + ")";
-      spec = "*" + name + "=" + spec + ":" + ZshEscaped(option.valueName) + ":" + action;
+      entry = "*" + name + "=" + entry + ":" + ZshEscaped(option.valueName) + ":" + action;
     } else {
-      spec = name + spec;
+      entry = name + entry;
     }
-    specs.push_back(PosixQuoted(spec));
+    entries.push_back(PosixQuoted(entry));
   }
-  return specs;
+  return entries;
 }
 
-std::string ZshArguments(const std::vector<std::string>& specs, std::string_view indent) {
+std::string ZshArguments(const std::vector<std::string>& entries, std::string_view indent) {
   std::string arguments = "_arguments -S -C";
-  for (const std::string& spec : specs) arguments += " \\\n" + std::string(indent) + spec;
+  for (const std::string& entry : entries) arguments += " \\\n" + std::string(indent) + entry;
   return arguments + " && ret=0\n";
 }
 
 std::string ZshScript(const CommandLine& line) {
   std::string script = "#compdef " + std::string(kProgram) + "\n" + Commented(kHeader);
-  std::vector<std::string> specs;
+  std::vector<std::string> entries;
   for (const CompletedOption& option : line.options) {
-    for (std::string& spec : ZshSpecs(option)) specs.push_back(std::move(spec));
+    for (std::string& entry : ZshEntries(option)) entries.push_back(std::move(entry));
   }
-  specs.push_back(PosixQuoted("1:command:->command"));
-  specs.push_back(PosixQuoted("*::argument:->argument"));
+  entries.push_back(PosixQuoted("1:command:->command"));
+  entries.push_back(PosixQuoted("*::argument:->argument"));
   script +=
       "\n_normcalc-cli() {\n"
       "  local curcontext=$curcontext state state_descr line ret=1\n"
       "  local -A opt_args\n"
       "  " +
-      ZshArguments(specs, "    ") +
+      ZshArguments(entries, "    ") +
       "  case $state in\n"
       "    command)\n"
       "      local -a commands=(\n";
@@ -370,15 +370,15 @@ std::string ZshScript(const CommandLine& line) {
       "-$words[1]:\n"
       "      case $words[1] in\n";
   for (const CompletedCommand& command : line.commands) {
-    std::vector<std::string> commandSpecs;
+    std::vector<std::string> commandEntries;
     for (const CompletedOption& option : command.options) {
-      for (std::string& spec : ZshSpecs(option)) commandSpecs.push_back(std::move(spec));
+      for (std::string& entry : ZshEntries(option)) commandEntries.push_back(std::move(entry));
     }
     if (!command.operands.empty()) {
-      commandSpecs.push_back(PosixQuoted("*:" + ZshEscaped(command.operands) + ": "));
+      commandEntries.push_back(PosixQuoted("*:" + ZshEscaped(command.operands) + ": "));
     }
     script += "        " + command.name + ")\n          " +
-              ZshArguments(commandSpecs, "            ") + "          ;;\n";
+              ZshArguments(commandEntries, "            ") + "          ;;\n";
   }
   script +=
       "      esac\n"
