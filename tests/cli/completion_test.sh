@@ -170,16 +170,20 @@ zsh -n "$zsh_file" || fail "zsh: the file does not parse"
 # terminal (zsh/zpty) gets the line and a Tab, then a command that prints a
 # mark. The editor takes keys in order, so whatever the Tab wrote (the word
 # put in, or the list of candidates) is on the terminal before the mark; the
-# mark is written as MA""RK so that its echo does not match.
+# mark is written as MA""RK so that its echo does not match. Keys go only
+# after the prompt that follows READY, and none of them is one the terminal
+# itself acts on (Ctrl-A Ctrl-K clears the line, not Ctrl-U): until the
+# editor has drawn its prompt the terminal may still be in line mode, where
+# Ctrl-U would erase the line before the editor ever saw the Tab.
 zsh_terminal() {
   zsh -f -c '
     zmodload zsh/zpty || exit 1
     zpty shell "zsh -f -i"
-    zpty -w shell "PS1=\"> \"; fpath=(\"$1\" \$fpath); autoload -U compinit; compinit -u -d \"$2\""
+    zpty -w shell "PS1=\"PRO\"\"MPT> \"; fpath=(\"$1\" \$fpath); bindkey -e; autoload -U compinit; compinit -u -d \"$2\""
     zpty -w shell "print RE\"\"ADY"
-    zpty -r -m shell out "*READY*" || exit 1
+    zpty -r -m shell out "*READY*PROMPT> *" || exit 1
     zpty -w -n shell "$3"$'"'"'\t'"'"'
-    zpty -w shell $'"'"'\C-e\C-u'"'"'"print MA\"\"RK"
+    zpty -w shell $'"'"'\C-a\C-k'"'"'"print MA\"\"RK"
     zpty -r -m shell out "*MARK*" || exit 1
     print -r -- "$out"
     zpty -d shell
