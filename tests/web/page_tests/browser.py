@@ -265,11 +265,12 @@ def axe_source():
 def serious_violations(driver, state):
     """axe-core's rules on the page as it stands: every violation is left
     in axe-<state>.json beside the screenshots, the serious and critical
-    ones are returned."""
+    ones are returned. The rule on the size of what a pointer aims at is off
+    by default in axe-core and on in Lighthouse; it is on here."""
     driver.execute_script(axe_source())
     found = driver.execute_async_script(
         "const done = arguments[0];"
-        "axe.run(document).then((r) => done(r.violations.map((v) => ({id: v.id, impact: v.impact,"
+        "axe.run(document, {rules: {'target-size': {enabled: true}}}).then((r) => done(r.violations.map((v) => ({id: v.id, impact: v.impact,"
         " nodes: v.nodes.map((n) => n.target.join(' '))}))), (e) => done(String(e)));")
     if not isinstance(found, list):
         raise AssertionError(f"axe-core failed: {found}")

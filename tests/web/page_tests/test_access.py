@@ -160,15 +160,18 @@ class DarkMode(PageCase):
 
 
 class Lighthouse(unittest.TestCase):
-    """Lighthouse on its mobile profile over http. Performance is printed,
-    not judged (it measures time on a shared machine); every other audit that
-    counts towards a score must pass, but for the ones listed here."""
+    """Lighthouse on its mobile and its desktop profile over http.
+    Performance is printed, not judged (it measures time on a shared
+    machine); every other audit that counts towards a score must pass, but
+    for the ones listed here. The desktop profile draws the window at its own
+    size, with its small radio buttons; the mobile one draws the column."""
 
     KNOWN = set()
 
-    def test_scores_on_the_mobile_profile(self):
+    def scores(self, profile_flags):
         tools = pathlib.Path(ARGS.node_tools).resolve()
-        out = pathlib.Path(ARGS.screenshots).resolve() / "lighthouse.json"
+        name = "desktop" if profile_flags else "mobile"
+        out = pathlib.Path(ARGS.screenshots).resolve() / f"lighthouse-{name}.json"
         profile = tempfile.mkdtemp(prefix="normcalc-lighthouse-")
         server, origin = serve_site()
         try:
@@ -177,7 +180,8 @@ class Lighthouse(unittest.TestCase):
                      f"--user-data-dir={profile}")
             subprocess.run(
                 ["node", str(tools / "node_modules/lighthouse/cli/index.js"), f"{origin}/index.html",
-                 f"--chrome-flags={flags}", "--output=json", f"--output-path={out}", "--quiet"],
+                 *profile_flags, f"--chrome-flags={flags}", "--output=json", f"--output-path={out}",
+                 "--quiet"],
                 env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"},
                 check=True, timeout=600)
         finally:
@@ -186,11 +190,16 @@ class Lighthouse(unittest.TestCase):
             shutil.rmtree(profile, ignore_errors=True)
         report = json.loads(out.read_text())
         scores = {key: round(category["score"] * 100) for key, category in report["categories"].items()}
-        print(f"\nweb: Lighthouse (mobile) {scores}", file=sys.stderr)
+        print(f"\nweb: Lighthouse ({name}) {scores}", file=sys.stderr)
         failing = set()
         for key, category in report["categories"].items():
             for ref in category["auditRefs"]:
                 audit = report["audits"][ref["id"]]
                 if key != "performance" and ref["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
                     failing.add(ref["id"])
-        self.assertEqual(failing - self.KNOWN, set())
+        return failing
+
+    def test_scores_on_the_mobile_and_the_desktop_profile(self):
+        for name, profile_flags in (("mobile", []), ("desktop", ["--preset=desktop"])):
+            with self.subTest(profile=name):
+                self.assertEqual(self.scores(profile_flags) - self.KNOWN, set())
