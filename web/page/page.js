@@ -235,32 +235,27 @@
       .catch((error) => console.warn("normcalc: the page will not work offline", error));
   }
 
-  // The update notice's text, in the reader's language. (Kept apart, to join
-  // the page's catalogue of messages.)
-  const UPDATE_MESSAGES = {
-    en: { updated: (version) => `normcalc has been updated to version ${version}. Reload the page to use it.` },
-    ja: {
-      updated: (version) =>
-        `normcalc はバージョン ${version} に更新されました。ページを再読み込みすると新しい版になります。`,
-    },
-  };
-
   // The worker says when it has put a new version of the site in place; the
   // page says so once, in its status line, which screen readers read out
-  // when they are idle.
-  function tellUpdated(version) {
-    const preferred = navigator.languages.find((tag) => /^(en|ja)\b/i.test(tag)) || "en";
-    const language = /^ja/i.test(preferred) ? "ja" : "en";
-    const text = UPDATE_MESSAGES[language].updated(version);
+  // when they are idle. A word that comes before the catalogue is unpacked
+  // waits for it.
+  let updatedVersion = null;
+
+  function tellUpdated() {
+    if (updatedVersion === null || catalogue === null) return;
+    const notice = text("page.updated", { version: updatedVersion });
     const status = byId("Updated");
-    if (status.textContent === text) return;
+    if (status.textContent === notice) return;
     status.lang = language;
-    status.textContent = text;
+    status.textContent = notice;
   }
 
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.addEventListener("message", (event) => {
-      if (event.data && event.data.type === "normcalc-updated") tellUpdated(String(event.data.version));
+      if (event.data && event.data.type === "normcalc-updated") {
+        updatedVersion = String(event.data.version);
+        tellUpdated();
+      }
     });
   }
 
@@ -950,6 +945,7 @@
     .then(([module, messages]) => {
       catalogue = messages;
       speakLanguage();
+      tellUpdated();
       calculator = module;
       readDecimalMark();
       window.addEventListener("languagechange", readDecimalMark);
