@@ -1,10 +1,12 @@
 """The window itself: how it starts and looks, its commands, the error box,
 the keyboard and EXIT."""
 import json
+import math
 import pathlib
 import random
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -72,6 +74,25 @@ class StartAndLayout(PageCase):
         # The whole window keeps its outer size.
         outer = self.el("Form1").rect
         self.assertEqual((outer["width"], outer["height"]), (form["width"], form["height"]))
+
+    def test_a_click_anywhere_in_a_mode_buttons_24_pixel_target_picks_it(self):
+        # The window's rows are 16 pixels apart; each button's target is
+        # 24 x 24 all the same, and the two do not overlap.
+        d = self.driver
+        targets = [self.el(f"RadioGroup1_{index}").rect for index in (0, 1)]
+        for rect in targets:
+            self.assertGreaterEqual((rect["width"], rect["height"]), (24, 24))
+        self.assertLessEqual(targets[0]["y"] + targets[0]["height"], targets[1]["y"])
+        for index, rect in enumerate(targets):
+            left, top = math.ceil(rect["x"]) + 1, math.ceil(rect["y"]) + 1
+            right, bottom = math.floor(rect["x"] + rect["width"]) - 1, math.floor(rect["y"] + rect["height"]) - 1
+            for x, y in ((left, top), (right, top), (left, bottom), (right, bottom)):
+                with self.subTest(item=index, x=x, y=y):
+                    self.select_mode(1 - index)
+                    actions = ActionBuilder(d)
+                    actions.pointer_action.move_to_location(x, y).click()
+                    actions.perform()
+                    self.assertTrue(self.el(f"RadioGroup1_{index}").is_selected())
 
 
 class Commands(PageCase):
