@@ -19,10 +19,10 @@ if [ "$site_bytes" -ge 300000 ]; then
   exit 1
 fi
 
-if [ ! -x build/asan/cli/normcalc-cli ]; then
-  cmake --preset asan >/dev/null
-  cmake --build --preset asan --target normcalc-cli
-fi
+# Built every time (a no-op when it is current): answers from an older tool
+# than the page's would fail the page for the tool's sake.
+[ -f build/asan/CMakeCache.txt ] || cmake --preset asan >/dev/null
+cmake --build --preset asan --target normcalc-cli
 
 # axe-core and Lighthouse, from npm at the versions tests/web's lockfile pins,
 # installed beside the build (again whenever the lockfile changes).
