@@ -243,12 +243,11 @@ xi_tab_shows_start() {
   xi_stop_calculator
 }
 
-# Runs the named groups, by default every one but restore-minimized:
-# error-box, mode-arrows, tab-start, restore-click and restore-minimized. The
-# last fails now and then under wine 8 and openbox (docs/windows.md says why).
+# Runs the named groups, by default every one: error-box, mode-arrows,
+# tab-start, restore-click and restore-minimized.
 xi_run() {
   local group groups=("$@")
-  [ $# -gt 0 ] || groups=(error-box mode-arrows tab-start restore-click)
+  [ $# -gt 0 ] || groups=(error-box mode-arrows tab-start restore-click restore-minimized)
   for group in "${groups[@]}"; do
     case $group in
       error-box) xi_error_box_keyboard ;;
