@@ -96,7 +96,7 @@ xi_box_round() {
   xdotool key "$close"
   xs_wait_for "$what: $close to close the box" xi_no_box
   xi_active "$xi_form" ||
-    xs_wait_for "$what: the calculator to be active again after $close (at first $(xi_name "$(xdotool getactivewindow)") was active)" \
+    xs_wait_for "$what: the calculator to be active again after $close (at first $(xi_name "$(xdotool getactivewindow 2>/dev/null)") was active)" \
       xi_active "$xi_form"
 }
 
@@ -165,7 +165,7 @@ xi_restore_keyboard() {
         alt-tab) xdotool key alt+Tab ;;
         click) xi_click_title "$xi_form" ;;
       esac
-      xs_wait_for "$way $round: the calculator to be active (at first $(xi_name "$(xdotool getactivewindow)") was active)" \
+      xs_wait_for "$way $round: the calculator to be active (at first $(xi_name "$(xdotool getactivewindow 2>/dev/null)") was active)" \
         xi_active "$xi_form"
       xi_box_round "$way $round" Return
     done
