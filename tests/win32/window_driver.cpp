@@ -758,10 +758,11 @@ void ShowCommands(const std::wstring& program) {
                !IsZoomed(run.form) && !IsIconic(run.form),
            L"restoring it shows the window in its normal state");
     PostMessageW(run.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    Report(WaitFor([&] { return IsIconic(run.application) && !IsWindowVisible(run.form); }),
+    Report(WaitFor([&] { return IsIconic(run.application) && IsIconic(run.form); }),
            L"minimizing the window minimizes the application");
     PostMessageW(run.application, WM_SYSCOMMAND, SC_RESTORE, 0);
-    Report(WaitFor([&] { return IsWindowVisible(run.form); }), L"restoring brings it back");
+    Report(WaitFor([&] { return IsWindowVisible(run.form) && !IsIconic(run.form); }),
+           L"restoring brings it back");
     PostMessageW(run.form, WM_CLOSE, 0, 0);
     Report(run.ExitCode() == 0, L"started minimized: exit code 0");
   }

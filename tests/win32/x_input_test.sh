@@ -96,7 +96,7 @@ xi_box_round() {
   xdotool key "$close"
   xs_wait_for "$what: $close to close the box" xi_no_box
   xi_active "$xi_form" ||
-    xs_wait_for "$what: the calculator to be active again after $close (at first $(xi_name "$(xdotool getactivewindow)") was active)" \
+    xs_wait_for "$what: the calculator to be active again after $close (at first $(xi_name "$(xdotool getactivewindow 2>/dev/null)") was active)" \
       xi_active "$xi_form"
 }
 
@@ -165,7 +165,7 @@ xi_restore_keyboard() {
         alt-tab) xdotool key alt+Tab ;;
         click) xi_click_title "$xi_form" ;;
       esac
-      xs_wait_for "$way $round: the calculator to be active (at first $(xi_name "$(xdotool getactivewindow)") was active)" \
+      xs_wait_for "$way $round: the calculator to be active (at first $(xi_name "$(xdotool getactivewindow 2>/dev/null)") was active)" \
         xi_active "$xi_form"
       xi_box_round "$way $round" Return
     done
@@ -243,12 +243,11 @@ xi_tab_shows_start() {
   xi_stop_calculator
 }
 
-# Runs the named groups, by default every one but restore-minimized:
-# error-box, mode-arrows, tab-start, restore-click and restore-minimized. The
-# last fails now and then under wine 8 and openbox (docs/windows.md says why).
+# Runs the named groups, by default every one: error-box, mode-arrows,
+# tab-start, restore-click and restore-minimized.
 xi_run() {
   local group groups=("$@")
-  [ $# -gt 0 ] || groups=(error-box mode-arrows tab-start restore-click)
+  [ $# -gt 0 ] || groups=(error-box mode-arrows tab-start restore-click restore-minimized)
   for group in "${groups[@]}"; do
     case $group in
       error-box) xi_error_box_keyboard ;;

@@ -207,7 +207,9 @@ void TApplication::ReleaseTaskbarMark(HWND form) {
 }
 
 void TApplication::Minimize() {
-  if (mainForm_) ShowWindow(mainForm_->Handle(), SW_HIDE);
+  // Minimized rather than hidden, the form stays managed by an X window manager (under wine), which
+  // restores it with the application window: hidden, it was mapped too late to take the focus.
+  if (mainForm_) ShowWindow(mainForm_->Handle(), SW_SHOWMINNOACTIVE);
   ShowWindow(handle_, SW_MINIMIZE);
 }
 
@@ -215,7 +217,7 @@ void TApplication::Restore() {
   ShowWindow(handle_, SW_RESTORE);
   if (mainForm_) {
     const HWND form = mainForm_->Handle();
-    ShowWindow(form, SW_SHOW);
+    ShowWindow(form, IsIconic(form) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(form);
   }
 }
