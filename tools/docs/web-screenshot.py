@@ -12,7 +12,7 @@ and of the explorer below the panel, opened from a link to the area
 between 85 and 115 for a mean of 100 and a standard deviation of 15:
 
     docs/screenshot-web-explorer.png        the same desktop browser
-    docs/screenshot-web-explorer-phone.png  the same phone
+    docs/screenshot-web-explorer-phone.png  the same phone, scrolled to the curve and answers
 
     tools/docs/web-screenshot.py [build/web/site] [docs]
 """
@@ -58,7 +58,9 @@ def shoot(site, out, phone, explorer=False):
         WebDriverWait(driver, 20).until(lambda d: d.execute_script(
             "return document.getElementById('Form1Client').classList.contains('ready')"))
         if explorer:
-            driver.execute_script("document.getElementById('Explorer').scrollIntoView()")
+            # A phone shows the last fields, the curve and the answers; a desktop the whole panel.
+            start = "ExplorerSd" if phone else "Explorer"
+            driver.execute_script(f"document.getElementById('{start}').closest('p, section').scrollIntoView()")
             driver.save_screenshot(str(out))
             return
         driver.find_element(By.ID, "Edit1").send_keys("1.96")
