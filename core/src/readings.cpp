@@ -1,6 +1,7 @@
 #include "normcalc/readings.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -10,34 +11,51 @@ namespace normcalc {
 
 namespace {
 
-// 0.5 and 2 exactly: biased exponents 16382 and 16384, the integer bit alone.
+// 0.5 exactly: biased exponent 16382, the integer bit alone.
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr Extended kHalf = Extended::FromBits(Extended::kExponentBias - 1, kIntegerBit);
-constexpr Extended kTwo = Extended::FromBits(Extended::kExponentBias + 1, kIntegerBit);
-constexpr Extended kZero;
-
-Extended P(double x) { return Extended::FromDouble(XToP(x)); }
 
 bool WithinTable(double x) { return std::fabs(x) <= kTableLastX; }
 
+// 0.5 + q in Extended, rounded to double, for q = +-p with p = XToP(|x|), a
+// probability of the table in [0, 0.5).
+//
+// Every such p from 2^-12 up is a whole multiple of 2^-64 (its last place is
+// 2^-64 or more), and so are 0.5 and 0.5 + q, which lies in (0, 1): a whole
+// multiple of 2^-64 below 1 has at most 64 significant bits, so the Extended
+// sum is exact and its one rounding to double is the double sum's own. Then
+// the sum is formed in double, for a fraction of the Extended steps' time. A smaller p (|x| below
+// about 0.0006) has bits further down, the Extended sum rounds to 64 bits first, and where that
+// lands on a halfway point between two doubles it rounds again to even, away from the double
+// nearest to the exact sum; those go the Extended way. So does a processor
+// whose double arithmetic carries excess precision, which need not round the
+// sum where this assumes.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+constexpr bool kDoubleSumsRoundOnce = true;
+#else
+constexpr bool kDoubleSumsRoundOnce = false;
+#endif
+constexpr double kExactSumFloor = 0x1p-12;
+
+double HalfPlus(double q) {
+  const double p = std::fabs(q);
+  if (kDoubleSumsRoundOnce && (p >= kExactSumFloor || p == 0)) return 0.5 + q;
+  return (kHalf + Extended::FromDouble(q)).ToDouble();
+}
+
 }  // namespace
 
-// The comparison is an Extended one so that a NaN raises EInvalidOp here, as
-// the lookup's own first comparison would. -0 counts as >= 0: Phi(-0) = 0.5.
-double Cdf(double x) {
-  if (Extended::FromDouble(x) >= kZero) return (kHalf + P(x)).ToDouble();
-  return (kHalf - P(-x)).ToDouble();
-}
+// A NaN raises EInvalidOp in the lookup, at its first comparison with a key.
+// -0 counts as >= 0: Phi(-0) = 0.5 + XToP(-0) = 0.5, which is also 0.5 - 0.
+// The sign of x picks the sign of p by copying rather than by a branch, which
+// values of random sign would mispredict half the time.
+double Cdf(double x) { return HalfPlus(std::copysign(XToP(std::fabs(x)), x)); }
 
-double Sf(double x) {
-  if (Extended::FromDouble(x) >= kZero) return (kHalf - P(x)).ToDouble();
-  return (kHalf + P(-x)).ToDouble();
-}
+double Sf(double x) { return HalfPlus(-std::copysign(XToP(std::fabs(x)), x)); }
 
-double TwoSided(double x) {
-  const double distance = Extended::FromDouble(x).Abs().ToDouble();
-  return (kTwo * (kHalf - P(distance))).ToDouble();
-}
+// 2 (0.5 - p): the doubling is exact in Extended and in double alike (a
+// change of exponent), so the result is twice 0.5 - p rounded as above.
+double TwoSided(double x) { return 2 * HalfPlus(-XToP(std::fabs(x))); }
 
 double Ppf(double q) {
   const Extended probability = Extended::FromDouble(q);

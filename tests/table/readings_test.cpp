@@ -34,6 +34,18 @@ std::vector<double> Xs() {
   }
   for (double x = 0.001; x < 4.5; x = x * 1.37 + 0.0007) xs.push_back(x);
   for (const double x : {1.0, 1.96, 2.5758293035489, 0.5, 3.9, 4.0, 10.0}) xs.push_back(x);
+  // Below |x| = 0.0006, p < 2^-12 and 0.5 +- p have bits below 2^-64, so the
+  // sum rounds twice, to 64 bits and then to 53. At these the first rounding
+  // lands halfway between two doubles and the second goes to the even one,
+  // which is not the double nearest to the exact sum. Beside them the
+  // smallest values, and values around p = 2^-12.
+  for (const double x : {0x1.69dcb77a09b28p-12, 0x1.254fe2414178p-15, 0x1.fa67edfcff0dp-13,
+                         0x1.29682a9daf3ep-14, 0x1.1c54d72a3436ep-11}) {
+    xs.push_back(x);
+  }
+  for (const double x : {0x1p-1074, 1e-300, 1e-20, 1e-10, 6.12e-4, 6.13e-4, 6.2e-4}) {
+    xs.push_back(x);
+  }
   return xs;
 }
 
