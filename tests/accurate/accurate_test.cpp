@@ -102,7 +102,7 @@ TEST(Accurate, TheLargerSideAndTheFarDensityAreTheNearestDouble) {
 // double but where the exact value lies within a hundredth of a unit of the
 // midpoint between two. Around the grid's points and midpoints, across its
 // reach and just beyond it, and near 0.
-TEST(Accurate, TailsAndQuantilesAreTheNearestDoubleButNearAMidpoint) {
+TEST(Accurate, TailsDensityAndQuantilesAreTheNearestDoubleButNearAMidpoint) {
   std::vector<double> xs = {0,        1e-300, 1e-20,     1e-8, 1.0 / 128,
                             1.0 / 64, 0.5,    7.9921875, 8,    8.0078125};
   std::mt19937_64 random(35);
@@ -123,6 +123,7 @@ TEST(Accurate, TailsAndQuantilesAreTheNearestDoubleButNearAMidpoint) {
       EXPECT_TRUE(nearest(accurate::Sf(x), ExactSf(x)));
       EXPECT_TRUE(nearest(accurate::Cdf(x), ExactSf(-x)));
       EXPECT_TRUE(nearest(accurate::TwoSided(x), 2 * ExactSf(std::fabs(x))));
+      EXPECT_TRUE(nearest(accurate::Pdf(x), ExactPdf(Exact(x))));
     }
   }
   std::vector<double> qs = {0.25, 0.75, 0.5 - 0x1p-54, 0.5 + 0x1p-53, 0.4999999, 1e-15, 7e-16};

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the core, normcalc-cli and their tests for other platforms, runs the
 # tests there (ctest), and checks that normcalc-cli prints the same bytes on
-# each platform as on this x86-64 machine for the same 4 x 20000 input lines
-# (and cdf and ppf on two of them, the z-table, and the true values of
-# --accurate at the edges where long double and its C library matter).
+# each platform as on this x86-64 machine: the calculator's conversions for
+# the same 20000 input lines each, the table answers of the statistics
+# commands on two of those files and the z-tables, and the true values at the
+# edges where long double and its C library matter. The commands are the ones
+# normcalc-cli's --help lists, so that a new one is compared here too.
 #   tools/test/cross-test.sh                       i686, aarch64, Windows and WebAssembly
 #   tools/test/cross-test.sh linux-aarch64 ...     the named presets only
 # i686 runs natively (under qemu-i386 on a kernel without 32-bit support);
@@ -54,34 +56,83 @@ if [ ! -x build/asan/cli/normcalc-cli ]; then
   cmake --preset asan >/dev/null
   cmake --build --preset asan --target normcalc-cli
 fi
-for command in x2p p2x read write; do
-  build/asan/cli/normcalc-cli "$command" <"$inputs/$command" >"$inputs/$command.x86-64" || true
-done
-# The table's statistics conventions on the same numbers, and the printed z-table.
-build/asan/cli/normcalc-cli cdf --table <"$inputs/x2p" >"$inputs/cdf.x86-64" || true
-build/asan/cli/normcalc-cli ppf --table <"$inputs/p2x" >"$inputs/ppf.x86-64" || true
-build/asan/cli/normcalc-cli table --table --format csv >"$inputs/table.x86-64"
+reference=build/asan/cli/normcalc-cli
 
-# The true values (--accurate) with every digit of the double, each beside its
-# input: long double is the x87 format here and on Windows, IEEE quad on Arm
-# and in WebAssembly, with each machine's own exp under Boost. Both tails to
-# where they underflow, the quantiles next to 0 and 1, the density, and
-# intervals. Arguments: the command that starts normcalc-cli.
-true_values() {
-  for command in sf cdf two-sided pdf; do
-    "$@" "$command" --accurate --digits 17 --append --header \
-      -38.6 -38.47 -38 -37.5 -20 -8.3 -1.96 -0.5 -1e-8 0 1e-300 \
-      0.5 1.96 3.2849 6 8.3 20 37.5 38 38.47 38.6
-  done
-  for command in ppf isf; do
-    "$@" "$command" --accurate --digits 17 --append --header \
-      0 4.9e-324 1e-320 2.2250738585072014e-308 1e-300 1e-100 1e-20 1e-10 5.18e-5 \
-      0.025 0.25 0.5 0.75 0.975 0.9999482 0.9999999999 0.99999999999999989 1
-  done
-  "$@" between --accurate --digits 17 --append --header \
-    -1.96 1.96 -40 40 2 3 -3 -2 -7 -6 6 7 10 38.4 -1 38 -38.4 -10 1e-8 2e-8
+# The commands come from the tool itself, so that a new one is compared
+# without an edit here: its --help lists them in two groups, the statistics
+# commands and the calculator's conversions, and each command's own --help
+# shows its operands on its usage line and whether it takes --table.
+commands_of() {
+  "$reference" --help | awk -v group="$1" '
+    /^[A-Z]/ { on = index($0, group) == 1; next }
+    /^$/ { on = 0 }
+    on { print $1 }'
 }
-true_values build/asan/cli/normcalc-cli >"$inputs/accurate.x86-64" || true
+statistics=$(commands_of "Statistics")
+conversions=$(commands_of "The calculator's conversions")
+if [ -z "$statistics" ] || [ -z "$conversions" ]; then
+  echo "cross-test: normcalc-cli --help no longer shows its two groups of commands" >&2
+  exit 1
+fi
+operands_of() { "$reference" "$1" --help | sed -n 1p | sed 's/.*\[OPTIONS\] *//'; }
+takes_table() { "$reference" "$1" --help | grep -q -e '^ *--table '; }
+
+# Each conversion reads the input made for it above, or the X file when there
+# is none.
+conversion_input() {
+  if [ -f "$inputs/$1" ]; then echo "$inputs/$1"; else echo "$inputs/x2p"; fi
+}
+
+# The table's statistics conventions: each statistics command that reads
+# texts and takes --table, over the X and the P file; and the printed z-table
+# of a command without operands. Arguments: the command that starts
+# normcalc-cli.
+table_answers() {
+  for command in $statistics; do
+    takes_table "$command" || continue
+    case $(operands_of "$command") in
+      "") "$@" "$command" --table --format csv ;;
+      "[TEXT ...]")
+        "$@" "$command" --table <"$inputs/x2p"
+        "$@" "$command" --table <"$inputs/p2x"
+        ;;
+    esac
+  done
+}
+
+# The true values (the statistics commands without --table) with every digit
+# of the double, each beside its input: long double is the x87 format here
+# and on Windows, IEEE quad on Arm and in WebAssembly, with each machine's own
+# exp under Boost. Each command that reads one number a text gets the same
+# texts: X in both tails to where they underflow, the density's range, and
+# probabilities next to 0 and 1 for the quantiles (which answer NA to the X
+# beyond [0, 1], and the X file's tails NA to them); intervals for one that
+# reads pairs; and a command without operands writes what it writes.
+# Arguments: the command that starts normcalc-cli.
+true_values() {
+  for command in $statistics; do
+    case $(operands_of "$command") in
+      "") "$@" "$command" --format csv ;;
+      "[A B ...]")
+        "$@" "$command" --digits 17 --append --header \
+          -1.96 1.96 -40 40 2 3 -3 -2 -7 -6 6 7 10 38.4 -1 38 -38.4 -10 1e-8 2e-8
+        ;;
+      *)
+        "$@" "$command" --digits 17 --append --header \
+          -38.6 -38.47 -38 -37.5 -20 -8.3 -1.96 -0.5 -1e-8 0 1e-300 \
+          0.5 1.96 3.2849 6 8.3 20 37.5 38 38.47 38.6 \
+          4.9e-324 1e-320 2.2250738585072014e-308 1e-100 1e-20 1e-10 5.18e-5 \
+          0.025 0.25 0.75 0.975 0.9999482 0.9999999999 0.99999999999999989 1
+        ;;
+    esac
+  done
+}
+
+for command in $conversions; do
+  "$reference" "$command" <"$(conversion_input "$command")" >"$inputs/$command.x86-64" || true
+done
+table_answers "$reference" >"$inputs/table.x86-64" 2>/dev/null || true
+true_values "$reference" >"$inputs/accurate.x86-64" 2>/dev/null || true
 
 failed=""
 for preset in $presets; do
@@ -135,22 +186,21 @@ for preset in $presets; do
   ctest --preset "$preset" -j "$(nproc)" $repeat || status=1
   tested=$(seconds)
 
-  for command in x2p p2x read write; do
-    $emulator "$cli" "$command" <"$inputs/$command" >"$inputs/$command.$preset" || true
+  for command in $conversions; do
+    $emulator "$cli" "$command" <"$(conversion_input "$command")" >"$inputs/$command.$preset" || true
     if ! cmp -s "$inputs/$command.x86-64" "$inputs/$command.$preset"; then
       echo "$preset: normcalc-cli $command prints other bytes than on x86-64:" >&2
       diff "$inputs/$command.x86-64" "$inputs/$command.$preset" | head -n 10 >&2
       status=1
     fi
   done
-  $emulator "$cli" cdf --table <"$inputs/x2p" >"$inputs/cdf.$preset" || true
-  $emulator "$cli" ppf --table <"$inputs/p2x" >"$inputs/ppf.$preset" || true
-  $emulator "$cli" table --table --format csv >"$inputs/table.$preset" || true
   # shellcheck disable=SC2086
-  true_values $emulator "$cli" >"$inputs/accurate.$preset" || true
-  for output in cdf ppf table accurate; do
+  table_answers $emulator "$cli" >"$inputs/table.$preset" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  true_values $emulator "$cli" >"$inputs/accurate.$preset" 2>/dev/null || true
+  for output in table accurate; do
     if ! cmp -s "$inputs/$output.x86-64" "$inputs/$output.$preset"; then
-      echo "$preset: normcalc-cli $output prints other bytes than on x86-64:" >&2
+      echo "$preset: normcalc-cli's $output answers differ from x86-64's:" >&2
       diff "$inputs/$output.x86-64" "$inputs/$output.$preset" | head -n 10 >&2
       status=1
     fi

@@ -273,6 +273,7 @@ double Ppf(double q) {
 double Isf(double q) { return -Ppf(q); }
 
 double Pdf(double x) {
+  if (const std::optional<double> fast = FirstTryPdf(x)) return *fast;
   if (std::isnan(x)) return x;
   if (std::fabs(x) >= kDensityUnderflowsFrom) return 0;
   return static_cast<double>(Density(x));

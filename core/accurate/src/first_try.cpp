@@ -3,9 +3,11 @@
 // First: it sets Boost.Math's defaults.
 #include "boost_policy.h"
 
+#include <array>
 #include <boost/math/special_functions/erf.hpp>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 #include "tail_grid.h"
 
@@ -99,6 +101,28 @@ constexpr double kRelativeMargin = 0x1p-80;
 // than 2^-49 of p2 all told.
 constexpr double kCorrectionError = 0x1p-48;
 
+// He_0(g) to He_kTaylorTerms(g) at every point g of the grid, by the
+// recurrence He_(n+1) = g He_n - n He_(n-1), worked out while compiling in
+// the same double operations that Expand would do for each x: their chain of
+// dependent products and differences took a third of its time.
+struct HermiteRow {
+  double values[kTaylorTerms + 1];
+};
+
+constexpr std::array<HermiteRow, kTailGridPoints> HermiteRows() {
+  std::array<HermiteRow, kTailGridPoints> rows{};
+  for (int index = 0; index < kTailGridPoints; ++index) {
+    const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
+    double* hermite = rows[static_cast<std::size_t>(index)].values;
+    hermite[0] = 1;
+    hermite[1] = g;
+    for (int n = 1; n < kTaylorTerms; ++n) hermite[n + 1] = g * hermite[n] - n * hermite[n - 1];
+  }
+  return rows;
+}
+
+constexpr std::array<HermiteRow, kTailGridPoints> kHermiteRows = HermiteRows();
+
 struct Expansion {
   const TailGridPoint* point;
   Pair first;         // density(g) h, to 104 bits
@@ -113,10 +137,7 @@ Expansion Expand(double x) {
   // 1/64, so that x - g is a multiple of x's last place.
   const double h = x - g;
   const TailGridPoint& point = kTailGrid[index];
-  double hermite[kTaylorTerms + 1];
-  hermite[0] = 1;
-  hermite[1] = g;
-  for (int n = 1; n < kTaylorTerms; ++n) hermite[n + 1] = g * hermite[n] - n * hermite[n - 1];
+  const double* const hermite = kHermiteRows[static_cast<std::size_t>(index)].values;
   double u = 0;
   double ratio = 0;
   for (int n = kTaylorTerms; n >= 1; --n) {
@@ -202,6 +223,48 @@ std::optional<double> FirstTryCdf(double x) { return FirstTrySf(-x); }
 std::optional<double> FirstTryTwoSided(double x) {
   if (!Reaches(x)) return std::nullopt;
   return Rounded(Twice(UpperTail(Expand(std::fabs(x)))));
+}
+
+// The density at |x| <= kReach: density(g) exp(t), with t = -(g h + h^2 / 2)
+// = -(x^2 - g^2) / 2 carried as a pair (g h and h^2 exactly, halving exact;
+// an h^2 below the normal range loses only what lies below 2^-1074), and
+// |t| <= 1/16 + 2^-15. exp(t) = 1 + t + t^2 / 2 + r, r = t^3 (1/3! + t / 4!
+// + ... + t^8 / 11!) in double: the first term left out, t^12 / 12!, lies
+// below 2^-62 of r, and r's roundings (a few units each, its coefficients
+// and its powers of the pair's high part alone) below 2^-49 of it. The sum's
+// own roundings lie below 2^-50 of r and 2^-100 of the sum; the grid's
+// density and the product's, within kRelativeMargin.
+constexpr int kExpTerms = 9;
+constexpr double kExpCoefficients[kExpTerms] = {1.0 / 6,      1.0 / 24,      1.0 / 120,
+                                                1.0 / 720,    1.0 / 5040,    1.0 / 40320,
+                                                1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800};
+constexpr double kExpRestError = 0x1p-46;
+
+std::optional<double> FirstTryPdf(double x) {
+  if (!Reaches(x)) return std::nullopt;
+  const double magnitude = std::fabs(x);
+  const int index = static_cast<int>(magnitude * kTailGridStepsPerUnit + 0.5);
+  const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
+  // Exact, as in Expand.
+  const double h = magnitude - g;
+  const TailGridPoint& point = kTailGrid[index];
+  const Pair product = TwoProduct(g, h);
+  const Pair square = TwoProduct(h, h);
+  const Pair sum = TwoSum(product.high, square.high / 2);
+  const Pair t = QuickTwoSum(-sum.high, -((sum.low + product.low) + square.low / 2));
+  const Pair tSquare = TwoProduct(t.high, t.high);
+  double series = kExpCoefficients[kExpTerms - 1];
+  for (int k = kExpTerms - 2; k >= 0; --k) series = series * t.high + kExpCoefficients[k];
+  const double rest = tSquare.high * t.high * series;
+  const Pair linear = TwoSum(1, t.high);
+  const Pair quadratic = TwoSum(linear.high, tSquare.high / 2);
+  const double low =
+      linear.low + quadratic.low + (t.low + (tSquare.low / 2 + t.high * t.low) + rest);
+  const Pair exponential = QuickTwoSum(quadratic.high, low);
+  Pair density = TwoProduct(point.densityHigh, exponential.high);
+  density.low += point.densityHigh * exponential.low + point.densityLow * exponential.high;
+  const Pair value = QuickTwoSum(density.high, density.low);
+  return Rounded({value, value.high * (std::fabs(rest) * kExpRestError + kRelativeMargin)});
 }
 
 // Around the middle, q in [1/4, 3/4], from the area q - 1/2 (exact) so that a

@@ -16,6 +16,7 @@ namespace normcalc::accurate {
 std::optional<double> FirstTrySf(double x);
 std::optional<double> FirstTryCdf(double x);
 std::optional<double> FirstTryTwoSided(double x);
+std::optional<double> FirstTryPdf(double x);
 // q in (0, 1) whose quantile lies within [-8, 8].
 std::optional<double> FirstTryPpf(double q);
 

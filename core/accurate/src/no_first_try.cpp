@@ -10,6 +10,7 @@ namespace normcalc::accurate {
 std::optional<double> FirstTrySf(double) { return std::nullopt; }
 std::optional<double> FirstTryCdf(double) { return std::nullopt; }
 std::optional<double> FirstTryTwoSided(double) { return std::nullopt; }
+std::optional<double> FirstTryPdf(double) { return std::nullopt; }
 std::optional<double> FirstTryPpf(double) { return std::nullopt; }
 
 }  // namespace normcalc::accurate
