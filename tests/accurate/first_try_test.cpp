@@ -99,5 +99,20 @@ TEST(AccurateFirstTry, QuantileIsTheNearestDoubleOrNoAnswer) {
   }
 }
 
+// The exact quantiles at these lie within 2^-28.8 and 2^-26.1 of a unit of the
+// midpoint between two doubles (found among 6 million inputs at 60 digits),
+// one reached from the area q - 1/2 and one from the lower tail: the first
+// try's bound there, above 2^-20 of a unit, cannot settle the rounding. The
+// long double work answers, to within half a unit and a little.
+TEST(AccurateFirstTry, QuantileNearAMidpointIsLeftToTheLongDoubleWork) {
+  for (const double q : {0.5639396303589292, 0.0017290751405804954}) {
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << q);
+    EXPECT_FALSE(FirstTryPpf(q));
+    const Exact exact =
+        q < 0.5 ? -ExactUpperQuantile(Exact(q), -Ppf(q)) : ExactUpperQuantile(Exact(1 - q), Ppf(q));
+    EXPECT_LE(UlpsFrom(Ppf(q), exact), 0.51);
+  }
+}
+
 }  // namespace
 }  // namespace normcalc::accurate
