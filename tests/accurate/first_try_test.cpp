@@ -64,5 +64,55 @@ TEST(AccurateFirstTry, DensityNearAMidpointIsLeftToTheLongDoubleWork) {
   }
 }
 
+// The quantile from its start and one corrected step: where it answers, the
+// nearest double, across the middle (from the area q - 1/2), the tails out to
+// the grid's reach, the points where the start's pieces meet (tails 0.075 and
+// e^-25, and the middle's edges 1/4 and 3/4) and around the grid's points.
+TEST(AccurateFirstTry, QuantileIsTheNearestDoubleOrNoAnswer) {
+  std::vector<double> qs = {0.5 - 0x1p-54, 0.5 + 0x1p-53,   0.25,  0.75,  0.075,
+                            0.925,         std::exp(-25.0), 1e-15, 7e-16, 1e-300};
+  std::mt19937_64 random(37);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::uniform_real_distribution<double> tailExponent(-15, 0);
+  std::uniform_real_distribution<double> jitter(-1e-9, 1e-9);
+  for (int i = 0; i < 1500; ++i) {
+    qs.push_back(uniform(random));
+    qs.push_back(std::pow(10.0, tailExponent(random)));
+  }
+  for (int point = 1; point < 512; point += 7) {
+    const double tail = ExactSf(point / 64.0).convert_to<double>();
+    qs.push_back(tail * (1 + jitter(random)));
+  }
+  std::size_t answered = 0;
+  for (const double q : qs) {
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << q);
+    const std::optional<double> answer = FirstTryPpf(q);
+    if (!answer) continue;
+    ++answered;
+    const Exact exact = q < 0.5 ? -ExactUpperQuantile(Exact(q), -*answer)
+                                : ExactUpperQuantile(Exact(1 - q), *answer);
+    EXPECT_LE(UlpsFrom(*answer, exact), 0.5);
+  }
+  if (kFirstTryAnswers) {
+    // All but 1e-300, beyond the grid's reach (tails below about 6e-16).
+    EXPECT_GE(answered, (qs.size() - 1) * 99 / 100);
+  }
+}
+
+// The exact quantiles at these lie within 2^-28.8 and 2^-26.1 of a unit of the
+// midpoint between two doubles (found among 6 million inputs at 60 digits),
+// one reached from the area q - 1/2 and one from the lower tail: the first
+// try's bound there, above 2^-20 of a unit, cannot settle the rounding. The
+// long double work answers, to within half a unit and a little.
+TEST(AccurateFirstTry, QuantileNearAMidpointIsLeftToTheLongDoubleWork) {
+  for (const double q : {0.5639396303589292, 0.0017290751405804954}) {
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << q);
+    EXPECT_FALSE(FirstTryPpf(q));
+    const Exact exact =
+        q < 0.5 ? -ExactUpperQuantile(Exact(q), -Ppf(q)) : ExactUpperQuantile(Exact(1 - q), Ppf(q));
+    EXPECT_LE(UlpsFrom(Ppf(q), exact), 0.51);
+  }
+}
+
 }  // namespace
 }  // namespace normcalc::accurate

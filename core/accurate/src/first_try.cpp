@@ -1,10 +1,6 @@
 #include "first_try.h"
 
-// First: it sets Boost.Math's defaults.
-#include "boost_policy.h"
-
 #include <array>
-#include <boost/math/special_functions/erf.hpp>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -181,15 +177,134 @@ Bounded Twice(const Bounded& t) { return {{2 * t.value.high, 2 * t.value.low}, 2
 
 bool Reaches(double x) { return kDoublesRoundEachStep && std::fabs(x) <= kReach; }
 
-// The guesses that Newton's step below corrects: Boost's inverses in double,
-// within a few units. Their arguments are checked, so the policy's handlers
-// never run.
-using DoublePolicy = CheckedPolicy<std::numeric_limits<double>::digits>;
-constexpr double kSqrt2 = 1.4142135623730951;
-
 // A guess further off than this share of itself is left to the long double
 // work: the bound below would be too wide to settle a double anyway.
 constexpr double kLargestStep = 0x1p-30;
+
+// The expansion that Newton's step below evaluates, cut after fewer terms
+// than Expand's: the terms from n = 10 on come to less than 2^-70 of the tail
+// at g + h for every point of the grid and |h| <= 1/128, and to less than
+// 2^-85 of P(0 < Z < g + h) for g <= 3/4 (checked with 40-digit arithmetic);
+// kInverseTruncation adds them to the bound. In the density's ratio they come
+// to less than 2^-62, inside the step's own allowance. The sums go by pairs
+// of terms and powers of h (h^2, h^4, h^8) rather than one term after the
+// other: a quarter of the chain of dependent operations, and each term still
+// good to a few units, as the bound assumes.
+constexpr int kInverseTerms = 9;
+constexpr double kInverseTruncation = 0x1p-69;
+
+double SumByPairs(const double (&c)[kInverseTerms + 1], double h) {
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  const double h8 = h4 * h4;
+  const double low = (c[1] + c[2] * h) + h2 * (c[3] + c[4] * h);
+  const double high = (c[5] + c[6] * h) + h2 * (c[7] + c[8] * h);
+  return h * ((low + h4 * high) + h8 * c[9]);
+}
+
+// The terms' coefficients (-1)^n He_n(g) / (n+1)! and (-1)^n He_n(g) / n! at
+// every point of the grid, by the same double operations as Expand's.
+struct InverseRow {
+  double u[kInverseTerms + 1];
+  double ratio[kInverseTerms + 1];
+};
+
+constexpr std::array<InverseRow, kTailGridPoints> InverseRows() {
+  std::array<InverseRow, kTailGridPoints> rows{};
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const double* const hermite = kHermiteRows[index].values;
+    for (int n = 1; n <= kInverseTerms; ++n) {
+      const double term = n % 2 == 1 ? -hermite[n] : hermite[n];
+      rows[index].u[n] = term * kInverseFactorials[n + 1];
+      rows[index].ratio[n] = term * kInverseFactorials[n];
+    }
+  }
+  return rows;
+}
+
+constexpr std::array<InverseRow, kTailGridPoints> kInverseRows = InverseRows();
+
+Expansion ExpandForInverse(double x) {
+  const int index = static_cast<int>(x * kTailGridStepsPerUnit + 0.5);
+  const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
+  // Exact, as in Expand.
+  const double h = x - g;
+  const TailGridPoint& point = kTailGrid[index];
+  const InverseRow& row = kInverseRows[static_cast<std::size_t>(index)];
+  const double u = SumByPairs(row.u, h);
+  const double ratio = SumByPairs(row.ratio, h);
+  Pair first = TwoProduct(point.densityHigh, h);
+  first.low += point.densityLow * h;
+  return {&point, first, first.high * u, point.densityHigh * (1 + ratio)};
+}
+
+// The guess that Newton's step corrects: a rational approximation of the
+// normal quantile (Wichura, Applied Statistics 37, 1988, 477-484) in double,
+// good to about 1e-16 of itself. Its logarithm and square root may differ in
+// the last place from one machine to another; that moves only the guess, and
+// the step's bound covers wherever it lies. For the quantile at the area
+// from 0, area = q - 1/2, or at the smaller tail, tail = min(q, 1 - q).
+// Every coefficient and every argument below is positive, so that the order
+// of the sums hardly moves their rounding: they go by pairs and powers of r,
+// which shortens the chain of dependent operations to less than half.
+double Polynomial8(const double (&a)[8], double r, double r2, double r4) {
+  return ((a[0] + a[1] * r) + r2 * (a[2] + a[3] * r)) +
+         r4 * ((a[4] + a[5] * r) + r2 * (a[6] + a[7] * r));
+}
+
+double Rational8(const double (&a)[8], const double (&b)[8], double r) {
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  return Polynomial8(a, r, r2, r4) / Polynomial8(b, r, r2, r4);
+}
+
+constexpr double kMiddleTop[8] = {3.3871328727963666080e0,  1.3314166789178437745e+2,
+                                  1.9715909503065514427e+3, 1.3731693765509461125e+4,
+                                  4.5921953931549871457e+4, 6.7265770927008700853e+4,
+                                  3.3430575583588128105e+4, 2.5090809287301226727e+3};
+constexpr double kMiddleBottom[8] = {1.0,
+                                     4.2313330701600911252e+1,
+                                     6.8718700749205790830e+2,
+                                     5.3941960214247511077e+3,
+                                     2.1213794301586595867e+4,
+                                     3.9307895800092710610e+4,
+                                     2.8729085735721942674e+4,
+                                     5.2264952788528545610e+3};
+constexpr double kNearTop[8] = {1.42343711074968357734e0,  4.63033784615654529590e0,
+                                5.76949722146069140550e0,  3.64784832476320460504e0,
+                                1.27045825245236838258e0,  2.41780725177450611770e-1,
+                                2.27238449892691845833e-2, 7.74545014278341407640e-4};
+constexpr double kNearBottom[8] = {1.0,
+                                   2.05319162663775882187e0,
+                                   1.67638483018380384940e0,
+                                   6.89767334985100004550e-1,
+                                   1.48103976427480074590e-1,
+                                   1.51986665636164571966e-2,
+                                   5.47593808499534494600e-4,
+                                   1.05075007164441684324e-9};
+constexpr double kFarTop[8] = {6.65790464350110377720e0,  5.46378491116411436990e0,
+                               1.78482653991729133580e0,  2.96560571828504891230e-1,
+                               2.65321895265761230930e-2, 1.24266094738807843860e-3,
+                               2.71155556874348757815e-5, 2.01033439929228813265e-7};
+constexpr double kFarBottom[8] = {1.0,
+                                  5.99832206555887937690e-1,
+                                  1.36929880922735805310e-1,
+                                  1.48753612908506148525e-2,
+                                  7.86869131145613259100e-4,
+                                  1.84631831751005468180e-5,
+                                  1.42151175831644588870e-7,
+                                  2.04426310338993978564e-15};
+
+double GuessFromArea(double area) {
+  return area * Rational8(kMiddleTop, kMiddleBottom, 0.180625 - area * area);
+}
+
+double GuessFromTail(double tail) {
+  if (tail > 0.075) return GuessFromArea(0.5 - tail);
+  const double r = std::sqrt(-std::log(tail));
+  if (r <= 5) return Rational8(kNearTop, kNearBottom, r - 1.6);
+  return Rational8(kFarTop, kFarBottom, r - 5);
+}
 
 // One step of Newton's method from the guess y0 for the y >= 0 whose tail
 // (area, when fromZero) is target, with the second-order term: F(y0 + d) =
@@ -198,8 +313,10 @@ constexpr double kLargestStep = 0x1p-30;
 // 1 / density), the step's rounding and the third-order terms.
 std::optional<double> Inverse(double target, double y0, bool fromZero) {
   if (!(y0 <= kReach)) return std::nullopt;
-  const Expansion e = Expand(y0);
-  const Bounded value = fromZero ? AreaFromZero(e) : UpperTail(e);
+  const Expansion e = ExpandForInverse(y0);
+  const Bounded tight = fromZero ? AreaFromZero(e) : UpperTail(e);
+  const Bounded value = {tight.value,
+                         tight.error + std::fabs(tight.value.high) * kInverseTruncation};
   const double residual = (target - value.value.high) - value.value.low;
   const double step1 = (fromZero ? residual : -residual) / e.density;
   if (!(std::fabs(step1) <= y0 * kLargestStep)) return std::nullopt;
@@ -276,13 +393,13 @@ std::optional<double> FirstTryPpf(double q) {
     const double area = q - 0.5;
     if (area == 0) return 0.0;
     const double target = std::fabs(area);
-    const double guess = boost::math::erf_inv(2 * target, DoublePolicy()) * kSqrt2;
+    const double guess = GuessFromArea(target);
     const std::optional<double> y = Inverse(target, guess, true);
     if (!y) return std::nullopt;
     return area < 0 ? -*y : *y;
   }
   const double tail = q < 0.5 ? q : 1 - q;
-  const double guess = boost::math::erfc_inv(2 * tail, DoublePolicy()) * kSqrt2;
+  const double guess = GuessFromTail(tail);
   const std::optional<double> y = Inverse(tail, guess, false);
   if (!y) return std::nullopt;
   return q < 0.5 ? -*y : *y;
