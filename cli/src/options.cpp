@@ -349,18 +349,12 @@ class OptionsParser::CommandLine {
              "at the score divided by S")
           ->type_name("S")
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-      sub.add_option("--mean-field", parsed_.options.meanField,
+      AddFieldNumber(sub, "--mean-field", parsed_.options.meanField,
                      "with --field, each line's mean M from its Nth field; a line whose M is "
-                     "not a number is NA")
-          ->type_name("N")
-          ->check(WholeNumberCheck(1, kMaxField))
-          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-      sub.add_option("--sd-field", parsed_.options.sdField,
+                     "not a number is NA");
+      AddFieldNumber(sub, "--sd-field", parsed_.options.sdField,
                      "with --field, each line's standard deviation S from its Nth field; a "
-                     "line whose S is not a number above 0 is NA")
-          ->type_name("N")
-          ->check(WholeNumberCheck(1, kMaxField))
-          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                     "line whose S is not a number above 0 is NA");
     }
     if (declaration.HasLog()) {
       sub.add_flag("--log", parsed_.options.log,
@@ -382,6 +376,15 @@ class OptionsParser::CommandLine {
     if (readsTexts) AddNotANumber(sub);
   }
 
+  // An option naming a field by its number, from 1; the last one given counts.
+  static void AddFieldNumber(CLI::App& sub, const std::string& name, std::size_t& field,
+                             const std::string& description) {
+    sub.add_option(name, field, description)
+        ->type_name("N")
+        ->check(WholeNumberCheck(1, kMaxField))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+
   void AddNotANumber(CLI::App& sub) {
     sub.add_option("--na", parsed_.options.notANumber,
                    "the answer written for a text that is not a number (empty, NA, NaN or "
@@ -400,15 +403,12 @@ class OptionsParser::CommandLine {
                    "fail a text that is not, after leading blanks, one number as a whole "
                    "(trailing blanks and a CR allowed) instead of reading its leading number");
     }
-    sub.add_option("--field", parsed_.options.field,
+    AddFieldNumber(sub, "--field", parsed_.options.field,
                    statistics ? "convert the Nth field of each line (from 1) instead of the whole "
                                 "line; a field in double quotes is read as CSV writes it, "
                                 "delimiters inside included"
                               : "convert the Nth field of each line (from 1) instead of the whole "
-                                "line, its bytes as they are")
-        ->type_name("N")
-        ->check(WholeNumberCheck(1, kMaxField))
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                                "line, its bytes as they are");
     sub.add_option("--input", parsed_.options.inputs,
                    "read the lines of FILE instead of standard input (- for standard input); "
                    "give it again for more files, read in order")
