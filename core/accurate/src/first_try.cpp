@@ -126,14 +126,30 @@ struct Expansion {
   double density;     // density(g + h), to about 2^-50
 };
 
-Expansion Expand(double x) {
+// The grid point g nearest to x, its index, and h = x - g.
+struct Offset {
+  std::size_t index;
+  double g, h;
+};
+
+Offset NearestGridPoint(double x) {
   const int index = static_cast<int>(x * kTailGridStepsPerUnit + 0.5);
   const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
   // Exact: x and g lie within 1/128 of each other and g is a multiple of
   // 1/64, so that x - g is a multiple of x's last place.
-  const double h = x - g;
-  const TailGridPoint& point = kTailGrid[index];
-  const double* const hermite = kHermiteRows[static_cast<std::size_t>(index)].values;
+  return {static_cast<std::size_t>(index), g, x - g};
+}
+
+// The expansion at g + h from the sums u and ratio of its terms.
+Expansion ExpansionAt(const TailGridPoint& point, double h, double u, double ratio) {
+  Pair first = TwoProduct(point.densityHigh, h);
+  first.low += point.densityLow * h;
+  return {&point, first, first.high * u, point.densityHigh * (1 + ratio)};
+}
+
+Expansion Expand(double x) {
+  const auto [index, g, h] = NearestGridPoint(x);
+  const double* const hermite = kHermiteRows[index].values;
   double u = 0;
   double ratio = 0;
   for (int n = kTaylorTerms; n >= 1; --n) {
@@ -141,9 +157,7 @@ Expansion Expand(double x) {
     u = (u + term * kInverseFactorials[n + 1]) * h;
     ratio = (ratio + term * kInverseFactorials[n]) * h;
   }
-  Pair first = TwoProduct(point.densityHigh, h);
-  first.low += point.densityLow * h;
-  return {&point, first, first.high * u, point.densityHigh * (1 + ratio)};
+  return ExpansionAt(kTailGrid[index], h, u, ratio);
 }
 
 // Sf(x) = Sf(g) - density(g) h (1 + u) for 0 <= x <= kReach.
@@ -225,17 +239,9 @@ constexpr std::array<InverseRow, kTailGridPoints> InverseRows() {
 constexpr std::array<InverseRow, kTailGridPoints> kInverseRows = InverseRows();
 
 Expansion ExpandForInverse(double x) {
-  const int index = static_cast<int>(x * kTailGridStepsPerUnit + 0.5);
-  const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
-  // Exact, as in Expand.
-  const double h = x - g;
-  const TailGridPoint& point = kTailGrid[index];
-  const InverseRow& row = kInverseRows[static_cast<std::size_t>(index)];
-  const double u = SumByPairs(row.u, h);
-  const double ratio = SumByPairs(row.ratio, h);
-  Pair first = TwoProduct(point.densityHigh, h);
-  first.low += point.densityLow * h;
-  return {&point, first, first.high * u, point.densityHigh * (1 + ratio)};
+  const auto [index, g, h] = NearestGridPoint(x);
+  const InverseRow& row = kInverseRows[index];
+  return ExpansionAt(kTailGrid[index], h, SumByPairs(row.u, h), SumByPairs(row.ratio, h));
 }
 
 // The guess that Newton's step corrects: a rational approximation of the
@@ -359,11 +365,7 @@ constexpr double kExpRestError = 0x1p-46;
 
 std::optional<double> FirstTryPdf(double x) {
   if (!Reaches(x)) return std::nullopt;
-  const double magnitude = std::fabs(x);
-  const int index = static_cast<int>(magnitude * kTailGridStepsPerUnit + 0.5);
-  const double g = static_cast<double>(index) / kTailGridStepsPerUnit;
-  // Exact, as in Expand.
-  const double h = magnitude - g;
+  const auto [index, g, h] = NearestGridPoint(std::fabs(x));
   const TailGridPoint& point = kTailGrid[index];
   const Pair product = TwoProduct(g, h);
   const Pair square = TwoProduct(h, h);
